@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include "classlib/Component.h"
+#include "classlib/StringList.h"
+
+// Profile file accessor; creating it only records the path.
+class TIniFile : public TObject {
+ public:
+  explicit TIniFile(const std::string& fileName) : FFileName(fileName) {}
+  const std::string& FileName() const { return FFileName; }
+
+  // Empties the list, then adds the section's keys in file order, repeats included.
+  void ReadSection(const std::string& section, TStringList* strings) const;
+  std::string ReadString(const std::string& section, const std::string& ident, const std::string& def) const;
+  int ReadInteger(const std::string& section, const std::string& ident, int def) const;
+  // Raise Exception "<path> に書き込めません" when the platform refuses the write.
+  void WriteString(const std::string& section, const std::string& ident, const std::string& value);
+  void WriteInteger(const std::string& section, const std::string& ident, int value);
+
+ private:
+  std::string FFileName;
+};

@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <source_location>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+class Exception : public std::exception {
+ public:
+  explicit Exception(std::string message) : FMessage(std::move(message)) {}
+  const std::string& Message() const { return FMessage; }
+  const char* what() const noexcept override { return FMessage.c_str(); }
+
+ private:
+  std::string FMessage;
+};
+
+class EOutOfMemory : public Exception {
+  using Exception::Exception;
+};
+class EConvertError : public Exception {
+  using Exception::Exception;
+};
+class EStreamError : public Exception {
+  using Exception::Exception;
+};
+class EFOpenError : public EStreamError {
+  using EStreamError::EStreamError;
+};
+class EFCreateError : public EStreamError {
+  using EStreamError::EStreamError;
+};
+class EWriteError : public EStreamError {
+  using EStreamError::EStreamError;
+};
+
+// "Exception occured at <source path>(<line>)." for checks whose cause the user cannot act on.
+std::string LocatedMessage(const std::source_location& where);
+[[noreturn]] void RaiseLocated(const std::source_location& where = std::source_location::current());
+
+struct FormatArg {
+  FormatArg(const std::string& s) : value(s) {}
+  FormatArg(const char* s) : value(std::string(s ? s : "")) {}
+  FormatArg(int v) : value(static_cast<std::int64_t>(v)) {}
+  FormatArg(unsigned v) : value(static_cast<std::int64_t>(v)) {}
+  FormatArg(long v) : value(static_cast<std::int64_t>(v)) {}
+  FormatArg(long long v) : value(static_cast<std::int64_t>(v)) {}
+  std::variant<std::string, std::int64_t> value;
+};
+
+// The %s, %d, %u, %x and %% forms; anything else raises EConvertError.
+std::string FormatArgs(const std::string& format, const std::vector<FormatArg>& args);
+template <class... Args>
+std::string Format(const std::string& format, const Args&... args) {
+  return FormatArgs(format, {FormatArg(args)...});
+}
+
+std::string IntToStr(std::int64_t value);
+int StrToInt(const std::string& text);  // raises EConvertError
+
+// Paths split after the last "\" or ":".
+std::string ExtractFilePath(const std::string& fileName);
+std::string ExtractFileName(const std::string& fileName);
+std::string ChangeFileExt(const std::string& fileName, const std::string& extension);
+bool FileExists(const std::string& fileName);  // a file, not a folder
+
+bool SameText(const std::string& a, const std::string& b);  // ASCII letters without case

@@ -1,0 +1,7 @@
+#pragma once
+// The one door to the operating system: every Windows call of the program and its class library,
+// with the Win32 names and argument orders. Windows builds forward to the real API (win32/),
+// the native build links the in-memory simulation (fake/).
+#include "platform/Kernel.h"
+#include "platform/Profile.h"
+#include "platform/Types.h"

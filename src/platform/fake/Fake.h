@@ -1,0 +1,55 @@
+#pragma once
+// Control surface of the in-memory platform used by the native build. Every test fixture starts
+// with fake::Reset().
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Types.h"
+
+namespace fake {
+
+void Reset();
+
+// --- file system: whole files under drive-letter paths, names compared without letter case ---
+void PutFile(const std::string& path, const std::string& bytes,
+             plat::DWORD attributes = 0x20 /* FILE_ATTRIBUTE_ARCHIVE */);
+std::optional<std::string> FileBytes(const std::string& path);
+bool FileExists(const std::string& path);
+void RemoveFile(const std::string& path);
+void AddDirectory(const std::string& path);
+void SetAttributes(const std::string& path, plat::DWORD attributes);
+std::vector<std::string> ListFiles();
+
+// --- failure injection: the nth call of an operation, counted from now, fails ---
+enum class FailKind {
+  Plain,    // nothing happens, the call reports failure
+  Partial,  // CopyFileA / WriteFile: part of the data reaches the target, then failure
+};
+void FailCall(const std::string& op, int nth = 1, plat::DWORD error = 5 /* ERROR_ACCESS_DENIED */,
+              FailKind kind = FailKind::Plain);
+void FailAlways(const std::string& op, plat::DWORD error = 5);
+void ClearFailures();
+
+// --- call record: "Name(arg, arg, ...)" per seam call, in order ---
+const std::vector<std::string>& Calls();
+std::vector<std::string> CallsTo(const std::string& op);
+void ClearCalls();
+
+// --- system ---
+void SetVersion(plat::DWORD version);
+void SetModuleFileName(const std::string& path);  // of the running program (null module)
+
+// --- for the fake's own modules ---
+struct Failure {
+  plat::DWORD error;
+  FailKind kind;
+};
+// Counts the call and tells whether it must fail; sets the last error when it does.
+std::optional<Failure> ShouldFail(const std::string& op);
+void Record(const std::string& call);
+std::string Arg(const char* text);  // "(null)" for a null pointer
+void SetLastErrorCode(plat::DWORD code);
+
+}  // namespace fake

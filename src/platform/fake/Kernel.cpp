@@ -1,0 +1,168 @@
+// Files of the fake platform. Rules as Windows applies them: a read-only target refuses to be
+// replaced or deleted, a missing source fails with "file not found".
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <set>
+
+#include "platform/Kernel.h"
+#include "platform/fake/Fake.h"
+#include "platform/fake/FileSystem.h"
+
+namespace {
+
+using fake::FileSystem;
+
+struct OpenFile {
+  std::string path;
+  bool writing;
+  std::size_t position = 0;
+};
+
+std::set<OpenFile*>& Handles() {
+  static std::set<OpenFile*> handles;
+  return handles;
+}
+
+OpenFile* FromHandle(plat::HANDLE h) {
+  auto* f = static_cast<OpenFile*>(h);
+  return Handles().count(f) ? f : nullptr;
+}
+
+bool Fail(plat::DWORD code) {
+  fake::SetLastErrorCode(code);
+  return false;
+}
+
+}  // namespace
+
+namespace plat {
+
+BOOL CopyFileA(LPCSTR from, LPCSTR to, BOOL failIfExists) {
+  fake::Record("CopyFileA(" + fake::Arg(from) + ", " + fake::Arg(to) + ", " + std::to_string(failIfExists) + ")");
+  auto& fs = FileSystem::Instance();
+  auto* source = from ? fs.Find(from) : nullptr;
+  auto failure = fake::ShouldFail("CopyFileA");
+  if (failure) {
+    if (failure->kind == fake::FailKind::Partial && source && to) {
+      auto* target = fs.Find(to);
+      if (!target || !(target->attributes & FILE_ATTRIBUTE_READONLY))
+        fs.Put(to, source->bytes.substr(0, source->bytes.size() / 2), FILE_ATTRIBUTE_ARCHIVE);
+    }
+    return FALSE;
+  }
+  if (!source || !to) return Fail(ERROR_FILE_NOT_FOUND);
+  if (fs.IsDirectory(to)) return Fail(ERROR_ACCESS_DENIED);
+  if (auto* target = fs.Find(to)) {
+    if (failIfExists) return Fail(80 /* ERROR_FILE_EXISTS */);
+    if (target->attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN))
+      return Fail(ERROR_ACCESS_DENIED);
+  }
+  std::string bytes = source->bytes;
+  DWORD attributes = source->attributes | FILE_ATTRIBUTE_ARCHIVE;
+  fs.Put(to, std::move(bytes), attributes);
+  return TRUE;
+}
+
+BOOL DeleteFileA(LPCSTR name) {
+  fake::Record("DeleteFileA(" + fake::Arg(name) + ")");
+  if (fake::ShouldFail("DeleteFileA")) return FALSE;
+  auto& fs = FileSystem::Instance();
+  auto* f = name ? fs.Find(name) : nullptr;
+  if (!f) return Fail(ERROR_FILE_NOT_FOUND);
+  if (f->attributes & FILE_ATTRIBUTE_READONLY) return Fail(ERROR_ACCESS_DENIED);
+  fs.Remove(name);
+  return TRUE;
+}
+
+DWORD GetFileAttributesA(LPCSTR name) {
+  if (fake::ShouldFail("GetFileAttributesA") || !name) return INVALID_FILE_ATTRIBUTES;
+  auto& fs = FileSystem::Instance();
+  if (auto* f = fs.Find(name)) return f->attributes ? f->attributes : FILE_ATTRIBUTE_NORMAL;
+  if (fs.IsDirectory(name)) return FILE_ATTRIBUTE_DIRECTORY;
+  Fail(ERROR_FILE_NOT_FOUND);
+  return INVALID_FILE_ATTRIBUTES;
+}
+
+BOOL SetFileAttributesA(LPCSTR name, DWORD attributes) {
+  fake::Record("SetFileAttributesA(" + fake::Arg(name) + ", " + std::to_string(attributes) + ")");
+  if (fake::ShouldFail("SetFileAttributesA")) return FALSE;
+  auto* f = name ? FileSystem::Instance().Find(name) : nullptr;
+  if (!f) return Fail(ERROR_FILE_NOT_FOUND);
+  f->attributes = attributes == FILE_ATTRIBUTE_NORMAL ? 0 : attributes;
+  return TRUE;
+}
+
+HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD, void*, DWORD disposition, DWORD, HANDLE) {
+  fake::Record("CreateFileA(" + fake::Arg(name) + ")");
+  if (fake::ShouldFail("CreateFileA") || !name) return INVALID_HANDLE_VALUE;
+  auto& fs = FileSystem::Instance();
+  bool writing = (access & GENERIC_WRITE) != 0;
+  auto* f = fs.Find(name);
+  if (disposition == OPEN_EXISTING) {
+    if (!f) return Fail(fs.IsDirectory(name) ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND), INVALID_HANDLE_VALUE;
+    if (writing && (f->attributes & FILE_ATTRIBUTE_READONLY)) return Fail(ERROR_ACCESS_DENIED), INVALID_HANDLE_VALUE;
+  } else if (disposition == CREATE_ALWAYS) {
+    if (fs.IsDirectory(name)) return Fail(ERROR_ACCESS_DENIED), INVALID_HANDLE_VALUE;
+    if (f && (f->attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN)))
+      return Fail(ERROR_ACCESS_DENIED), INVALID_HANDLE_VALUE;
+    fs.Put(name, std::string(), f ? f->attributes : FILE_ATTRIBUTE_ARCHIVE);
+  } else {
+    return Fail(ERROR_INVALID_PARAMETER), INVALID_HANDLE_VALUE;
+  }
+  auto* open = new OpenFile{name, writing};
+  Handles().insert(open);
+  return open;
+}
+
+DWORD GetFileSize(HANDLE h, DWORD* high) {
+  auto* open = FromHandle(h);
+  auto* f = open ? FileSystem::Instance().Find(open->path) : nullptr;
+  if (!f) return Fail(ERROR_INVALID_HANDLE), INVALID_FILE_SIZE;
+  if (high) *high = static_cast<DWORD>(static_cast<std::uint64_t>(f->bytes.size()) >> 32);
+  return static_cast<DWORD>(f->bytes.size());
+}
+
+BOOL ReadFile(HANDLE h, LPVOID buffer, DWORD size, DWORD* read, void*) {
+  if (read) *read = 0;
+  auto* open = FromHandle(h);
+  auto* f = open ? FileSystem::Instance().Find(open->path) : nullptr;
+  if (!f || open->writing) return Fail(ERROR_INVALID_HANDLE);
+  if (fake::ShouldFail("ReadFile")) return FALSE;
+  std::size_t n = std::min<std::size_t>(size, f->bytes.size() - std::min(open->position, f->bytes.size()));
+  if (n) std::memcpy(buffer, f->bytes.data() + open->position, n);
+  open->position += n;
+  if (read) *read = static_cast<DWORD>(n);
+  return TRUE;
+}
+
+BOOL WriteFile(HANDLE h, LPCVOID buffer, DWORD size, DWORD* written, void*) {
+  if (written) *written = 0;
+  auto* open = FromHandle(h);
+  auto* f = open ? FileSystem::Instance().Find(open->path) : nullptr;
+  if (!f || !open->writing) return Fail(ERROR_INVALID_HANDLE);
+  DWORD n = size;
+  auto failure = fake::ShouldFail("WriteFile");
+  if (failure) {
+    if (failure->kind != fake::FailKind::Partial) return FALSE;
+    n = size / 2;
+  }
+  const char* bytes = static_cast<const char*>(buffer);
+  f->bytes.replace(open->position, std::min<std::size_t>(n, f->bytes.size() - open->position), bytes, n);
+  open->position += n;
+  if (written) *written = n;
+  return failure ? FALSE : TRUE;
+}
+
+BOOL CloseHandle(HANDLE h) {
+  auto* open = FromHandle(h);
+  if (!open) {
+    fake::Record("CloseHandle(?)");
+    return Fail(ERROR_INVALID_HANDLE);
+  }
+  Handles().erase(open);
+  delete open;
+  return TRUE;
+}
+
+}  // namespace plat

@@ -1,0 +1,169 @@
+#include "platform/fake/ProfileModel.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace fake::profile {
+namespace {
+
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == 0x1A;
+}
+
+std::string Trim(const std::string& s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && IsSpace(s[b])) ++b;
+  while (e > b && IsSpace(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+bool SameText(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+Section* FindSection(Document& doc, const std::string& name) {
+  std::string wanted = Trim(name);
+  for (auto& s : doc)
+    if (!s.name.empty() && SameText(s.name, wanted)) return &s;
+  return nullptr;
+}
+
+const Section* FindSection(const Document& doc, const std::string& name) {
+  return FindSection(const_cast<Document&>(doc), name);
+}
+
+Key* FindKey(Section& s, const std::string& name) {
+  std::string wanted = Trim(name);
+  for (auto& k : s.keys)
+    if (SameText(k.name, wanted)) return &k;
+  return nullptr;
+}
+
+}  // namespace
+
+Document Parse(const std::string& bytes) {
+  Document doc(1);
+  std::size_t pos = 0;
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;
+  const Key* previous = nullptr;
+  while (pos < bytes.size()) {
+    std::size_t end = bytes.find('\n', pos);
+    std::size_t next = end == std::string::npos ? bytes.size() : end + 1;
+    if (end == std::string::npos) end = bytes.size();
+    std::size_t b = pos, e = end;
+    pos = next;
+    while (b < e && IsSpace(bytes[b])) ++b;
+    while (e > b && IsSpace(bytes[e - 1])) --e;
+    if (b >= e) continue;
+    std::string line = bytes.substr(b, e - b);
+    if (line[0] == '[') {
+      std::size_t close = line.rfind(']');
+      if (close != std::string::npos && close > 0) {
+        doc.push_back(Section{line.substr(1, close - 1), {}});
+        previous = nullptr;
+        continue;
+      }
+    }
+    Key key;
+    std::size_t eq = line.find('=');
+    if (eq != std::string::npos) {
+      key.name = Trim(line.substr(0, eq));
+      key.value = Trim(line.substr(eq + 1));
+    } else {
+      key.name = line;
+    }
+    // A run of nameless entries collapses into one, as the real loader does.
+    if (!key.name.empty() || !previous || !previous->name.empty()) {
+      doc.back().keys.push_back(std::move(key));
+      previous = &doc.back().keys.back();
+    }
+  }
+  return doc;
+}
+
+std::string Serialize(const Document& doc) {
+  std::string out;
+  for (const auto& s : doc) {
+    if (!s.name.empty()) out += "[" + s.name + "]\r\n";
+    for (const auto& k : s.keys) {
+      out += k.name;
+      if (k.value) out += "=" + *k.value;
+      out += "\r\n";
+    }
+  }
+  return out;
+}
+
+std::optional<std::vector<std::string>> KeyNames(const Document& doc, const std::string& section) {
+  const Section* s = FindSection(doc, section);
+  if (!s) return std::nullopt;
+  std::vector<std::string> names;
+  for (const auto& k : s->keys) {
+    if (!k.value) continue;
+    if (!k.name.empty() && k.name[0] == ';') continue;
+    names.push_back(k.name);
+  }
+  return names;
+}
+
+std::vector<std::string> SectionNames(const Document& doc) {
+  std::vector<std::string> names;
+  for (const auto& s : doc)
+    if (!s.name.empty()) names.push_back(s.name);
+  return names;
+}
+
+std::optional<std::string> Value(const Document& doc, const std::string& section, const std::string& key) {
+  const Section* s = FindSection(doc, section);
+  if (!s) return std::nullopt;
+  const Key* k = FindKey(const_cast<Section&>(*s), key);
+  if (!k || !k->value) return std::nullopt;
+  const std::string& v = *k->value;
+  if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) return v.substr(1, v.size() - 2);
+  return v;
+}
+
+bool SetValue(Document& doc, const std::string& section, const std::string& key, const std::string& value) {
+  std::size_t b = 0;
+  while (b < value.size() && IsSpace(value[b])) ++b;
+  std::string v = value.substr(b);
+  Section* s = FindSection(doc, section);
+  if (!s) {
+    doc.push_back(Section{Trim(section), {}});
+    s = &doc.back();
+  }
+  if (Key* k = FindKey(*s, key)) {
+    if (k->value && *k->value == v) return false;
+    k->value = v;
+    return true;
+  }
+  s->keys.push_back(Key{Trim(key), v});
+  return true;
+}
+
+bool DeleteKey(Document& doc, const std::string& section, const std::string& key) {
+  Section* s = FindSection(doc, section);
+  if (!s) return false;
+  for (auto it = s->keys.begin(); it != s->keys.end(); ++it)
+    if (SameText(it->name, Trim(key))) {
+      s->keys.erase(it);
+      return true;
+    }
+  return false;
+}
+
+bool DeleteSection(Document& doc, const std::string& section) {
+  std::string wanted = Trim(section);
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (!it->name.empty() && SameText(it->name, wanted)) {
+      doc.erase(it);
+      return true;
+    }
+  return false;
+}
+
+}  // namespace fake::profile

@@ -1,0 +1,106 @@
+#include <algorithm>
+#include <map>
+
+#include "platform/Kernel.h"
+#include "platform/fake/Fake.h"
+#include "platform/fake/FileSystem.h"
+
+namespace fake {
+namespace {
+
+struct Injection {
+  int countdown;  // fails when it reaches 1; 0 = always
+  Failure failure;
+};
+
+struct State {
+  std::map<std::string, std::vector<Injection>> injections;
+  std::vector<std::string> calls;
+  plat::DWORD lastError = 0;
+  plat::DWORD version = 0x0A280105;  // 5.1 build 2600, an NT system
+  std::string moduleFileName = "D:\\Tools\\Tarnwick.exe";
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+}  // namespace
+
+void Reset() {
+  S() = State{};
+  FileSystem::Instance().Clear();
+}
+
+void FailCall(const std::string& op, int nth, plat::DWORD error, FailKind kind) {
+  S().injections[op].push_back({std::max(nth, 1), {error, kind}});
+}
+
+void FailAlways(const std::string& op, plat::DWORD error) { S().injections[op].push_back({0, {error, FailKind::Plain}}); }
+
+void ClearFailures() { S().injections.clear(); }
+
+std::optional<Failure> ShouldFail(const std::string& op) {
+  auto it = S().injections.find(op);
+  if (it == S().injections.end()) return std::nullopt;
+  std::optional<Failure> result;
+  auto& list = it->second;
+  for (auto i = list.begin(); i != list.end();) {
+    if (i->countdown == 0) {
+      result = i->failure;
+      ++i;
+    } else if (i->countdown == 1) {
+      result = i->failure;
+      i = list.erase(i);
+    } else {
+      --i->countdown;
+      ++i;
+    }
+  }
+  if (result) S().lastError = result->error;
+  return result;
+}
+
+const std::vector<std::string>& Calls() { return S().calls; }
+
+std::vector<std::string> CallsTo(const std::string& op) {
+  std::vector<std::string> out;
+  for (const auto& c : S().calls)
+    if (c.compare(0, op.size() + 1, op + "(") == 0) out.push_back(c);
+  return out;
+}
+
+void ClearCalls() { S().calls.clear(); }
+void Record(const std::string& call) { S().calls.push_back(call); }
+std::string Arg(const char* text) { return text ? std::string(text) : std::string("(null)"); }
+void SetLastErrorCode(plat::DWORD code) { S().lastError = code; }
+void SetVersion(plat::DWORD version) { S().version = version; }
+void SetModuleFileName(const std::string& path) { S().moduleFileName = path; }
+
+}  // namespace fake
+
+namespace plat {
+
+DWORD GetVersion() {
+  fake::Record("GetVersion()");
+  return fake::S().version;
+}
+
+DWORD GetModuleFileNameA(HMODULE module, LPSTR name, DWORD size) {
+  fake::Record(module ? "GetModuleFileNameA(module)" : "GetModuleFileNameA(null)");
+  if (fake::ShouldFail("GetModuleFileNameA") || module != nullptr || size == 0) {
+    if (module != nullptr) fake::SetLastErrorCode(ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  const std::string& path = fake::S().moduleFileName;
+  DWORD n = std::min<DWORD>(size - 1, static_cast<DWORD>(path.size()));
+  std::copy_n(path.data(), n, name);
+  name[n] = '\0';
+  return n;
+}
+
+DWORD GetLastError() { return fake::S().lastError; }
+void SetLastError(DWORD code) { fake::S().lastError = code; }
+
+}  // namespace plat

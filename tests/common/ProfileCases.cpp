@@ -1,0 +1,133 @@
+#include "ProfileCases.h"
+
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace profilecases {
+namespace {
+
+constexpr const char* kBootIni =
+    "[boot loader]\r\n"
+    "timeout=30\r\n"
+    "default=multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS\r\n"
+    "[operating systems]\r\n"
+    "multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS=\"Microsoft Windows XP Professional\" /noexecute=optin /fastdetect\r\n"
+    "multi(0)disk(0)rdisk(0)partition(2)\\WINNT=\"Windows 2000\"\r\n"
+    "C:\\=\"Microsoft Windows\"\r\n";
+
+std::vector<std::string> List(const char* section, const std::string& path) {
+  std::vector<char> buffer(65536);
+  plat::DWORD n = plat::GetPrivateProfileStringA(section, nullptr, "", buffer.data(),
+                                                 static_cast<plat::DWORD>(buffer.size()), path.c_str());
+  std::vector<std::string> out;
+  for (plat::DWORD pos = 0; pos < n;) {
+    std::string item(buffer.data() + pos);
+    out.push_back(item);
+    pos += static_cast<plat::DWORD>(item.size()) + 1;
+  }
+  return out;
+}
+
+std::string Value(const char* section, const char* key, const char* def, const std::string& path) {
+  std::vector<char> buffer(65536);
+  plat::DWORD n = plat::GetPrivateProfileStringA(section, key, def, buffer.data(),
+                                                 static_cast<plat::DWORD>(buffer.size()), path.c_str());
+  return std::string(buffer.data(), n);
+}
+
+std::string Dump(const std::string& path) {
+  std::string out;
+  for (const auto& section : List(nullptr, path)) {
+    out += "[" + section + "]";
+    bool first = true;
+    for (const auto& key : List(section.c_str(), path)) {
+      out += (first ? "" : ";") + key + "=" + Value(section.c_str(), key.c_str(), "", path);
+      first = false;
+    }
+  }
+  return out;
+}
+
+std::string Join(const std::vector<std::string>& items) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i) out += (i ? "|" : "") + items[i];
+  return out;
+}
+
+}  // namespace
+
+const std::vector<Case>& All() {
+  static const std::vector<Case> cases = {
+      {"typical boot file: keys in file order", true, kBootIni, Op::Keys, "operating systems", nullptr, nullptr,
+       "multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS|multi(0)disk(0)rdisk(0)partition(2)\\WINNT|C:\\"},
+      {"value wholly in double quotes loses them", true, kBootIni, Op::Value, "operating systems",
+       "multi(0)disk(0)rdisk(0)partition(2)\\WINNT", "ERROR", "Windows 2000"},
+      {"quoted name followed by switches is kept whole", true, kBootIni, Op::Value, "operating systems",
+       "multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS", "ERROR",
+       "\"Microsoft Windows XP Professional\" /noexecute=optin /fastdetect"},
+      {"legacy C:\\ entry", true, kBootIni, Op::Value, "operating systems", "C:\\", "ERROR", "Microsoft Windows"},
+      {"repeated keys are listed each time", true, "[operating systems]\r\nA=\"one\"\r\nB=\"two\"\r\nA=\"three\"\r\n",
+       Op::Keys, "operating systems", nullptr, nullptr, "A|B|A"},
+      {"a repeated key reads as its first value", true, "[operating systems]\r\nA=\"one\"\r\nA=\"three\"\r\n",
+       Op::Value, "operating systems", "A", "ERROR", "one"},
+      {"blanks around keys and values", true, "[boot loader]\r\n   timeout   =   30   \r\n", Op::Value,
+       "boot loader", "timeout", "ERROR", "30"},
+      {"blanks around key names in the list", true, "[operating systems]\r\n  A  =  \"x\"\r\n\tB\t=y\r\n",
+       Op::Keys, "operating systems", nullptr, nullptr, "A|B"},
+      {"comment lines and lines without = are not keys", true,
+       "[operating systems]\r\n; A=\"commented\"\r\nA=\"x\"\r\nnot a key\r\n\r\nB=\"y\"\r\n", Op::Keys,
+       "operating systems", nullptr, nullptr, "A|B"},
+      {"section and key names without regard to letter case", true, "[Operating Systems]\r\nMulti=\"x\"\r\n",
+       Op::Value, "operating systems", "MULTI", "ERROR", "x"},
+      {"single quotes around the whole value go too", true, "[s]\r\nk='quoted'\r\n", Op::Value, "s", "k", "ERROR",
+       "quoted"},
+      {"an empty value reads as empty", true, "[s]\r\nempty=\r\n", Op::Value, "s", "empty", "ERROR", ""},
+      {"LF line ends", true, "[boot loader]\ntimeout=5\n[operating systems]\nA=\"x\"\nB=\"y\"\n", Op::Keys,
+       "operating systems", nullptr, nullptr, "A|B"},
+      {"no final line break", true, "[operating systems]\r\nA=\"x\"\r\nB=\"last\"", Op::Value, "operating systems",
+       "B", "ERROR", "last"},
+      {"missing file gives the default", false, "", Op::Value, "operating systems", "A", "ERROR", "ERROR"},
+      {"missing file lists no keys", false, "", Op::Keys, "operating systems", nullptr, nullptr, ""},
+      {"missing section lists no keys", true, "[boot loader]\r\ntimeout=30\r\n", Op::Keys, "operating systems",
+       nullptr, nullptr, ""},
+      {"missing key gives the default", true, kBootIni, Op::Value, "operating systems", "D:\\", "ERROR", "ERROR"},
+      {"write changes values in place", true, kBootIni, Op::Write, "boot loader", "timeout", "0",
+       "ok[boot loader]timeout=0;default=multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS"
+       "[operating systems]multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS=\"Microsoft Windows XP Professional\" "
+       "/noexecute=optin /fastdetect;multi(0)disk(0)rdisk(0)partition(2)\\WINNT=Windows 2000;C:\\=Microsoft Windows"},
+      {"write adds a missing key at the end of its section", true,
+       "[boot loader]\r\ntimeout=30\r\n[operating systems]\r\nA=\"x\"\r\n", Op::Write, "boot loader", "default", "A",
+       "ok[boot loader]timeout=30;default=A[operating systems]A=x"},
+      {"write adds a missing section", true, "[operating systems]\r\nA=\"x\"\r\n", Op::Write, "boot loader",
+       "timeout", "0", "ok[operating systems]A=x[boot loader]timeout=0"},
+      {"write creates a missing file", false, "", Op::Write, "boot loader", "timeout", "0",
+       "ok[boot loader]timeout=0"},
+      {"write keeps comments, repeats and other sections", true,
+       "[boot loader]\r\n; keep me\r\ntimeout = 30\r\n[operating systems]\r\nA=\"x\" /fastdetect\r\nA=\"y\"\r\n",
+       Op::Write, "Boot Loader", "TIMEOUT", "0",
+       "ok[boot loader]timeout=0[operating systems]A=\"x\" /fastdetect;A=\"x\" /fastdetect"},
+  };
+  return cases;
+}
+
+std::string Run(const Case& c, const std::string& path, const std::function<void(const std::string&)>& writeFile,
+                const std::function<void()>& removeFile) {
+  if (c.fileExists)
+    writeFile(c.bytes);
+  else
+    removeFile();
+  switch (c.op) {
+    case Op::Keys:
+      return Join(List(c.section, path));
+    case Op::Value:
+      return Value(c.section, c.key, c.value, path);
+    case Op::Write: {
+      bool ok = plat::WritePrivateProfileStringA(c.section, c.key, c.value, path.c_str()) != 0;
+      return (ok ? "ok" : "refused") + Dump(path);
+    }
+  }
+  return "?";
+}
+
+}  // namespace profilecases
