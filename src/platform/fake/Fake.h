@@ -51,5 +51,8 @@ std::optional<Failure> ShouldFail(const std::string& op);
 void Record(const std::string& call);
 std::string Arg(const char* text);  // "(null)" for a null pointer
 void SetLastErrorCode(plat::DWORD code);
+// A fake module with state of its own registers how to clear it; Reset() calls every one.
+// Use from a namespace-scope object: `const bool registered = (fake::RegisterReset(&ResetX), true);`
+void RegisterReset(void (*reset)());
 
 }  // namespace fake

@@ -26,12 +26,20 @@ State& S() {
   return state;
 }
 
+std::vector<void (*)()>& Resets() {
+  static std::vector<void (*)()> resets;
+  return resets;
+}
+
 }  // namespace
 
 void Reset() {
   S() = State{};
   FileSystem::Instance().Clear();
+  for (auto reset : Resets()) reset();
 }
+
+void RegisterReset(void (*reset)()) { Resets().push_back(reset); }
 
 void FailCall(const std::string& op, int nth, plat::DWORD error, FailKind kind) {
   S().injections[op].push_back({std::max(nth, 1), {error, kind}});
