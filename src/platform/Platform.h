@@ -4,4 +4,5 @@
 // the native build links the in-memory simulation (fake/).
 #include "platform/Kernel.h"
 #include "platform/Profile.h"
+#include "platform/Session.h"
 #include "platform/Types.h"

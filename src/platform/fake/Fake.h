@@ -54,5 +54,9 @@ void SetLastErrorCode(plat::DWORD code);
 // A fake module with state of its own registers how to clear it; Reset() calls every one.
 // Use from a namespace-scope object: `const bool registered = (fake::RegisterReset(&ResetX), true);`
 void RegisterReset(void (*reset)());
+// A fake module that hands out handles of its own closes them here when CloseHandle is called;
+// it returns whether the handle was one of its own.
+void RegisterCloser(bool (*close)(plat::HANDLE));
+bool CloseOtherHandle(plat::HANDLE h);
 
 }  // namespace fake

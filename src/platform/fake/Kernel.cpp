@@ -156,6 +156,10 @@ BOOL WriteFile(HANDLE h, LPCVOID buffer, DWORD size, DWORD* written, void*) {
 
 BOOL CloseHandle(HANDLE h) {
   auto* open = FromHandle(h);
+  if (!open && fake::CloseOtherHandle(h)) {
+    fake::Record("CloseHandle(token)");
+    return TRUE;
+  }
   if (!open) {
     fake::Record("CloseHandle(?)");
     return Fail(ERROR_INVALID_HANDLE);

@@ -41,6 +41,21 @@ void Reset() {
 
 void RegisterReset(void (*reset)()) { Resets().push_back(reset); }
 
+namespace {
+std::vector<bool (*)(plat::HANDLE)>& Closers() {
+  static std::vector<bool (*)(plat::HANDLE)> closers;
+  return closers;
+}
+}  // namespace
+
+void RegisterCloser(bool (*close)(plat::HANDLE)) { Closers().push_back(close); }
+
+bool CloseOtherHandle(plat::HANDLE h) {
+  for (auto close : Closers())
+    if (close(h)) return true;
+  return false;
+}
+
 void FailCall(const std::string& op, int nth, plat::DWORD error, FailKind kind) {
   S().injections[op].push_back({std::max(nth, 1), {error, kind}});
 }

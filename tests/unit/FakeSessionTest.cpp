@@ -1,0 +1,46 @@
+#include <gmock/gmock.h>
+
+#include "FakeFixture.h"
+#include "platform/Platform.h"
+#include "platform/fake/FakeSession.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using FakeSession = FakeTest;
+
+TEST_F(FakeSession, EnablesTheShutdownPrivilegeAndRecordsTheCalls) {
+  plat::HANDLE token = nullptr;
+  ASSERT_TRUE(plat::OpenProcessToken(plat::GetCurrentProcess(), 0x28, &token));
+  plat::TOKEN_PRIVILEGES tp{};
+  plat::LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &tp.Privileges[0].Luid);
+  tp.PrivilegeCount = 1;
+  tp.Privileges[0].Attributes = plat::SE_PRIVILEGE_ENABLED;
+  plat::AdjustTokenPrivileges(token, plat::FALSE, &tp, 0, nullptr, nullptr);
+  EXPECT_EQ(plat::GetLastError(), 0u);
+  EXPECT_TRUE(plat::CloseHandle(token));
+  EXPECT_TRUE(plat::ExitWindowsEx(plat::EWX_REBOOT, 0));
+  EXPECT_TRUE(fake::PrivilegeEnabled());
+  EXPECT_TRUE(fake::RestartRequested());
+  EXPECT_EQ(fake::OpenTokens(), 0);
+  EXPECT_THAT(fake::Calls(), ElementsAre("OpenProcessToken(current, 40)",
+                                         "LookupPrivilegeValueA((null), SeShutdownPrivilege)",
+                                         "AdjustTokenPrivileges(token, 0, 1 x {19, 2}, 0, (null), (null))",
+                                         "CloseHandle(token)", "ExitWindowsEx(2, 0)"));
+}
+
+TEST_F(FakeSession, NotAssignedLeavesTheLastErrorAndFailuresAreScripted) {
+  fake::SetPrivilegeNotAssigned(true);
+  plat::HANDLE token = nullptr;
+  ASSERT_TRUE(plat::OpenProcessToken(plat::GetCurrentProcess(), 0x28, &token));
+  plat::TOKEN_PRIVILEGES tp{1, {{{19, 0}, plat::SE_PRIVILEGE_ENABLED}}};
+  EXPECT_TRUE(plat::AdjustTokenPrivileges(token, plat::FALSE, &tp, 0, nullptr, nullptr));
+  EXPECT_EQ(plat::GetLastError(), plat::ERROR_NOT_ALL_ASSIGNED);
+  EXPECT_FALSE(fake::PrivilegeEnabled());
+  fake::FailCall("ExitWindowsEx");
+  EXPECT_FALSE(plat::ExitWindowsEx(plat::EWX_REBOOT, 0));
+  EXPECT_FALSE(fake::RestartRequested());
+  EXPECT_EQ(fake::OpenTokens(), 1);
+}
+
+}  // namespace
