@@ -6,3 +6,4 @@
 #include "platform/Profile.h"
 #include "platform/Session.h"
 #include "platform/Types.h"
+#include "platform/Version.h"

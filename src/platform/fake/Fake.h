@@ -40,6 +40,7 @@ void ClearCalls();
 // --- system ---
 void SetVersion(plat::DWORD version);
 void SetModuleFileName(const std::string& path);  // of the running program (null module)
+void AddModule(plat::HMODULE module, const std::string& path);  // a loaded module other than the program
 
 // --- for the fake's own modules ---
 struct Failure {

@@ -19,6 +19,7 @@ struct State {
   plat::DWORD lastError = 0;
   plat::DWORD version = 0x0A280105;  // 5.1 build 2600, an NT system
   std::string moduleFileName = "D:\\Tools\\Tarnwick.exe";
+  std::map<plat::HMODULE, std::string> modules;
 };
 
 State& S() {
@@ -100,6 +101,7 @@ std::string Arg(const char* text) { return text ? std::string(text) : std::strin
 void SetLastErrorCode(plat::DWORD code) { S().lastError = code; }
 void SetVersion(plat::DWORD version) { S().version = version; }
 void SetModuleFileName(const std::string& path) { S().moduleFileName = path; }
+void AddModule(plat::HMODULE module, const std::string& path) { S().modules[module] = path; }
 
 }  // namespace fake
 
@@ -112,11 +114,13 @@ DWORD GetVersion() {
 
 DWORD GetModuleFileNameA(HMODULE module, LPSTR name, DWORD size) {
   fake::Record(module ? "GetModuleFileNameA(module)" : "GetModuleFileNameA(null)");
-  if (fake::ShouldFail("GetModuleFileNameA") || module != nullptr || size == 0) {
-    if (module != nullptr) fake::SetLastErrorCode(ERROR_INVALID_HANDLE);
+  auto known = fake::S().modules.find(module);
+  bool loaded = module == nullptr || known != fake::S().modules.end();
+  if (fake::ShouldFail("GetModuleFileNameA") || !loaded || size == 0) {
+    if (!loaded) fake::SetLastErrorCode(ERROR_INVALID_HANDLE);
     return 0;
   }
-  const std::string& path = fake::S().moduleFileName;
+  const std::string& path = module ? known->second : fake::S().moduleFileName;
   DWORD n = std::min<DWORD>(size - 1, static_cast<DWORD>(path.size()));
   std::copy_n(path.data(), n, name);
   name[n] = '\0';
