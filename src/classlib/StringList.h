@@ -39,7 +39,7 @@ class TStringList : public TObject {
   void Assign(const TStringList& source);
   void AddStrings(const TStringList& source);
 
-  std::string GetTextStr() const;  // every string followed by CR LF
+  virtual std::string GetTextStr() const;  // every string followed by CR LF
   std::string Text() const { return GetTextStr(); }
   void SetText(const std::string& value) { SetTextStr(value); }
 
@@ -58,11 +58,15 @@ class TStringList : public TObject {
   void Changing();
   [[noreturn]] void IndexError(int index) const;
 
- private:
   struct Item {
     std::string text;
     TObject* object = nullptr;
   };
+  // For subclasses that build or rebuild many strings at once: the storage itself, changed without
+  // notification, so the caller brackets the change.
+  std::vector<Item>& Items() { return FItems; }
+
+ private:
   void InsertItem(int index, const std::string& s);
   std::vector<Item> FItems;
   int FUpdateCount = 0;

@@ -1,0 +1,33 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "classlib/StringList.h"
+
+using TMaxLengthChangeEvent = std::function<void(TObject* Sender, int MaxLength)>;
+
+// The text view's lines. Splitting a text keeps each line's own line-break bytes (CR, LF or CR LF)
+// at its end, and MaxLength is the longest string ever stored: it never falls, and every string
+// that reaches it, an equal one included, announces it before the string is stored.
+class TTvStringList : public TStringList {
+ public:
+  TTvStringList() = default;
+
+  void Put(int index, const std::string& s) override;
+  int Add(const std::string& s) override;
+  void Insert(int index, const std::string& s) override;
+  void SetTextStr(const std::string& value) override;
+  // The strings joined as they are: they carry their own line breaks, and folded rows join back
+  // into their line, so saving writes back the text that was loaded.
+  std::string GetTextStr() const override;
+
+  int MaxLength() const { return FMaxLength; }
+  TMaxLengthChangeEvent OnMaxLengthChange;
+
+ protected:
+  // Raises MaxLength for a string of `length` bytes that is about to be stored.
+  void UpdateMaxLength(std::size_t length);
+
+ private:
+  int FMaxLength = 0;
+};
