@@ -3,6 +3,7 @@
 // with the Win32 names and argument orders. Windows builds forward to the real API (win32/),
 // the native build links the in-memory simulation (fake/).
 #include "platform/Kernel.h"
+#include "platform/Nls.h"
 #include "platform/Profile.h"
 #include "platform/Session.h"
 #include "platform/Types.h"

@@ -1,0 +1,52 @@
+#include "classlib/MbcsUtils.h"
+
+#include "platform/Platform.h"
+
+TLeadBytes::TLeadBytes(std::initializer_list<std::pair<std::uint8_t, std::uint8_t>> ranges) {
+  for (const auto& [first, last] : ranges) AddRange(first, last);
+}
+
+void TLeadBytes::AddRange(unsigned first, unsigned last) {
+  for (unsigned b = first; b <= last && b < 256; ++b)
+    if (b != 0) FSet.set(b);
+}
+
+TLeadBytes TLeadBytes::OfSystem() {
+  if (plat::GetSystemMetrics(plat::SM_DBCSENABLED) == 0) return {};
+  plat::UINT codePage = plat::GetACP();
+  plat::CPINFO info{};
+  if (plat::GetCPInfo(codePage, &info)) {
+    TLeadBytes set;
+    for (plat::UINT i = 0; i + 1 < plat::MAX_LEADBYTES && (info.LeadByte[i] || info.LeadByte[i + 1]); i += 2)
+      set.AddRange(info.LeadByte[i], info.LeadByte[i + 1]);
+    return set;
+  }
+  switch (codePage) {
+    case 932:
+      return {{0x81, 0x9F}, {0xE0, 0xFC}};
+    case 936:
+    case 949:
+    case 950:
+      return {{0x81, 0xFE}};
+    default:
+      return {};
+  }
+}
+
+TMbcsByteType ByteTypeAt(const char* text, std::size_t index, const TLeadBytes& leadBytes) {
+  auto byte = [text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  if (byte(index) == 0 || leadBytes.Empty()) return mbSingleByte;
+  std::size_t run = 0;
+  while (run < index && leadBytes.Contains(byte(index - run - 1))) ++run;
+  if (run % 2 == 1) return mbTrailByte;
+  return leadBytes.Contains(byte(index)) ? mbLeadByte : mbSingleByte;
+}
+
+TMbcsByteType ByteType(const std::string& text, std::size_t index, const TLeadBytes& leadBytes) {
+  if (index >= text.size()) return mbSingleByte;
+  return ByteTypeAt(text.data(), index, leadBytes);
+}
+
+TMbcsByteType ByteType(const std::string& text, std::size_t index) {
+  return ByteType(text, index, TLeadBytes::OfSystem());
+}
