@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include "textview/LineBreaks.h"
 
@@ -56,4 +57,20 @@ std::string TTvStringList::GetTextStr() const {
   out.reserve(size);
   for (int i = 0; i < Count(); ++i) out += Get(i);
   return out;
+}
+
+void TTvStringList::AssignRows(std::vector<std::string>&& rows) {
+  BeginUpdate();
+  try {
+    Clear();
+    SetCapacity(static_cast<int>(rows.size()));
+    for (auto& row : rows) {
+      UpdateMaxLength(row.size());
+      Items().push_back(Item{std::move(row), nullptr});
+    }
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "classlib/MbcsUtils.h"
 #include "classlib/StringList.h"
 
 using TMaxLengthChangeEvent = std::function<void(TObject* Sender, int MaxLength)>;
@@ -29,5 +31,13 @@ class TTvStringList : public TStringList {
   void UpdateMaxLength(std::size_t length);
 
  private:
+  // Folding rebuilds the whole list from its own strings: it moves them out instead of copying a
+  // large text twice, then stores the new rows through AssignRows.
+  friend void FoldingLines(TTvStringList& lines, int width, const TLeadBytes& leadBytes);
+  friend void UnFoldingLines(TTvStringList& lines);
+  // Replaces the content as an Assign from a list of `rows` would: one update bracket, Clear, then
+  // every row through the maximum, in order.
+  void AssignRows(std::vector<std::string>&& rows);
+
   int FMaxLength = 0;
 };
