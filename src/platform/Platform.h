@@ -10,4 +10,5 @@
 #include "platform/Profile.h"
 #include "platform/Session.h"
 #include "platform/Types.h"
+#include "platform/User.h"
 #include "platform/Version.h"

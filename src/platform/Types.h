@@ -60,6 +60,20 @@ using HBITMAP = ::HBITMAP__*;
 using HFONT = ::HFONT__*;
 using HBRUSH = ::HBRUSH__*;
 using HGDIOBJ = void*;
+using HCURSOR = HICON;
+using ATOM = WORD;
+
+struct POINT {
+  LONG x;
+  LONG y;
+};
+
+struct RECT {
+  LONG left;
+  LONG top;
+  LONG right;
+  LONG bottom;
+};
 
 constexpr BOOL FALSE = 0;
 constexpr BOOL TRUE = 1;

@@ -60,6 +60,7 @@ BOOL GetCPInfo(UINT codePage, CPINFO* info) {
 int GetSystemMetrics(int index) {
   fake::Record("GetSystemMetrics(" + std::to_string(index) + ")");
   if (index == SM_DBCSENABLED) return S().dbcsEnabled ? 1 : 0;
+  if (index == 0 || index == 1) return index == 0 ? 800 : 600;  // SM_CXSCREEN, SM_CYSCREEN
   return 0;
 }
 

@@ -1,0 +1,235 @@
+#include "classlib/Forms.h"
+
+#include "platform/Nls.h"
+
+using namespace plat;
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
+  FVisible = false;
+  FWidth = 320;
+  FHeight = 240;
+  BindMessage(WM_CLOSE, &TForm::WMClose);
+  BindMessage(WM_SYSCOMMAND, &TForm::WMSysCommand);
+}
+
+TForm::~TForm() {
+  // The handlers bound above belong to this level: no message may arrive once it is gone.
+  DestroyHandle();
+  if (Application && Application->FMainForm == this) Application->FMainForm = nullptr;
+}
+
+void TForm::AfterConstruction() {
+  SetLoading(true);
+  FLayout.clear();
+  ReadLayout();
+  std::vector<TComponent*> loaded = std::move(FLayout);
+  FLayout.clear();
+  Loaded();
+  for (TComponent* c : loaded) c->Loaded();
+  try {
+    DoCreate();
+  } catch (...) {
+    HandleException();
+  }
+}
+
+void TForm::DoCreate() {
+  if (OnCreate) OnCreate(this);
+}
+
+void TForm::DoShow() {
+  if (OnShow) OnShow(this);
+}
+
+void TForm::DoClose(TCloseAction& Action) {
+  if (OnClose) OnClose(this, Action);
+}
+
+void TForm::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  DWORD style = WS_CLIPCHILDREN;
+  DWORD exStyle = 0;
+  switch (FBorderStyle) {
+    case bsNone: style |= WS_POPUP; break;
+    case bsSingle: style |= WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX; break;
+    case bsSizeable: style |= WS_OVERLAPPEDWINDOW; break;
+    // Fixed size, caption bar with the close box only.
+    case bsDialog: style |= WS_POPUP | WS_CAPTION | WS_SYSMENU, exStyle |= WS_EX_DLGMODALFRAME; break;
+    case bsToolWindow: style |= WS_CAPTION | WS_SYSMENU, exStyle |= WS_EX_TOOLWINDOW; break;
+    case bsSizeToolWin: style |= WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, exStyle |= WS_EX_TOOLWINDOW; break;
+  }
+  if (Parent() || ParentWindow()) style = (style & ~WS_POPUP) | WS_CHILD;
+  if (FVisible) style |= WS_VISIBLE;
+  if (!Enabled()) style |= WS_DISABLED;
+  Params.Style = style;
+  Params.ExStyle = exStyle;
+  if (FColor == clWindow)
+    Params.WindowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<UINT_PTR>(COLOR_WINDOW + 1));
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle value) {
+  if (value == FBorderStyle) return;
+  FBorderStyle = value;
+  ApplyClientSize();
+  RecreateWnd();
+}
+
+int TForm::ClientWidth() const {
+  if (HandleAllocated()) return TWinControl::ClientWidth();
+  if (FClientWidthSet >= 0) return FClientWidthSet;
+  RECT r{0, 0, 0, 0};
+  TCreateParams params;
+  const_cast<TForm*>(this)->CreateParams(params);
+  AdjustWindowRectEx(&r, params.Style, FALSE, params.ExStyle);
+  return FWidth - (r.right - r.left);
+}
+
+int TForm::ClientHeight() const {
+  if (HandleAllocated()) return TWinControl::ClientHeight();
+  if (FClientHeightSet >= 0) return FClientHeightSet;
+  RECT r{0, 0, 0, 0};
+  TCreateParams params;
+  const_cast<TForm*>(this)->CreateParams(params);
+  AdjustWindowRectEx(&r, params.Style, FALSE, params.ExStyle);
+  return FHeight - (r.bottom - r.top);
+}
+
+void TForm::SetClientWidth(int value) {
+  FClientWidthSet = value;
+  ApplyClientSize();
+}
+
+void TForm::SetClientHeight(int value) {
+  FClientHeightSet = value;
+  ApplyClientSize();
+}
+
+// The window size follows from the client size and the frame of the current border style.
+void TForm::ApplyClientSize() {
+  if (FClientWidthSet < 0 && FClientHeightSet < 0) return;
+  TCreateParams params;
+  params.Style = 0;
+  TWinControl* parent = Parent();
+  // CreateParams would make the parent's window; the frame does not depend on it.
+  if (parent && !parent->HandleAllocated()) {
+    params.Style = WS_CHILD;
+  } else {
+    CreateParams(params);
+  }
+  RECT r{0, 0, FClientWidthSet < 0 ? 0 : FClientWidthSet, FClientHeightSet < 0 ? 0 : FClientHeightSet};
+  AdjustWindowRectEx(&r, params.Style, FALSE, params.ExStyle);
+  FApplyingClientSize = true;
+  TWinControl::SetBounds(FLeft, FTop, FClientWidthSet < 0 ? FWidth : r.right - r.left,
+                         FClientHeightSet < 0 ? FHeight : r.bottom - r.top);
+  FApplyingClientSize = false;
+}
+
+void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  if (!FApplyingClientSize) {
+    if (AWidth != FWidth) FClientWidthSet = -1;
+    if (AHeight != FHeight) FClientHeightSet = -1;
+  }
+  TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+void TForm::ApplyPosition() {
+  if (FPosition != poScreenCenter) return;
+  SetBounds((GetSystemMetrics(SM_CXSCREEN) - FWidth) / 2, (GetSystemMetrics(SM_CYSCREEN) - FHeight) / 2, FWidth,
+            FHeight);
+}
+
+void TForm::Show() { SetVisible(true); }
+void TForm::Hide() { SetVisible(false); }
+
+void TForm::VisibleChanged() {
+  if (FVisible) {
+    ApplyPosition();
+    DoShow();
+    ShowWindowNow(SW_SHOWNORMAL);
+  } else if (HandleAllocated()) {
+    ShowWindow(Handle(), SW_HIDE);
+    if (OnHide) OnHide(this);
+  }
+}
+
+void TForm::ShowWindowNow(int command) {
+  HWND h = Handle();
+  ShowWindow(h, command);
+  SetForegroundWindow(h);
+}
+
+void TForm::Close() {
+  if (FModal) {
+    FModalResult = mrCancel;
+    return;
+  }
+  TCloseAction action = caHide;
+  DoClose(action);
+  if (action == caNone) return;
+  if (Application && Application->MainForm() == this) {
+    Application->Terminate();
+  } else if (action == caHide) {
+    Hide();
+  } else if (action == caMinimize) {
+    if (HandleAllocated()) ShowWindow(Handle(), SW_MINIMIZE);
+  } else {
+    Release();
+  }
+}
+
+void TForm::Release() { PostMessageA(Handle(), CM_RELEASE, 0, 0); }
+
+int TForm::ShowModal() {
+  if (FVisible || FModal) throw EInvalidOperation("Cannot make a visible window modal");
+  FModalResult = mrNone;
+  TModalScope scope(this);
+  FModal = true;
+  try {
+    Show();
+    while (FModalResult == mrNone) {
+      if (!Application || !Application->HandleMessage()) break;
+      if (Application->Terminated()) FModalResult = mrCancel;
+      if (FModalResult != mrNone) {
+        TCloseAction action = caHide;
+        DoClose(action);
+        if (action == caNone) FModalResult = mrNone;
+      }
+    }
+  } catch (...) {
+    FModal = false;
+    Hide();
+    throw;
+  }
+  FModal = false;
+  Hide();
+  return FModalResult;
+}
+
+void TForm::WndProc(TMessage& Message) {
+  if (Message.Msg == CM_RELEASE) {
+    delete this;  // nothing of this object is touched after this line
+    return;
+  }
+  TWinControl::WndProc(Message);
+}
+
+void TForm::WMClose(TMessage& Message) {
+  Close();
+  Message.Result = 0;
+}
+
+// Restore is handled here rather than left to DefWindowProc: a hidden form must come up shown,
+// restored and active, which Windows does not promise for a hidden, non-minimised window.
+void TForm::WMSysCommand(TMessage& Message) {
+  if ((Message.WParam & 0xFFF0) != SC_RESTORE) {
+    DefaultHandler(Message);
+    return;
+  }
+  if (!FVisible) {
+    FVisible = true;
+    ApplyPosition();
+    DoShow();
+  }
+  ShowWindowNow(SW_RESTORE);
+  Message.Result = 0;
+}

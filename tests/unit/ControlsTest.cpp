@@ -1,0 +1,168 @@
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "AppFixture.h"
+#include "classlib/Controls.h"
+#include "platform/Platform.h"
+#include "platform/fake/FakeUser.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr plat::UINT kCallback = 1224;
+std::vector<std::string> destroyed;  // outside the object, so it can be checked after its end
+
+// A child window like the tray's callback window: one bound message, the rest default.
+class TProbe : public TWinControl {
+ public:
+  explicit TProbe(TComponent* AOwner) : TWinControl(AOwner) {
+    BindMessage(kCallback, &TProbe::CallbackWndProc);
+    BindMessage(plat::WM_DESTROY, &TProbe::WMDestroy);
+  }
+  void CallbackWndProc(TMessage& Message) {
+    log.push_back("callback " + std::to_string(Message.WParam) + " " + std::to_string(Message.LParam));
+    if (Message.LParam == 0) throw Exception("Broken callback");
+    if (Message.LParam == 1) throw std::runtime_error("not ours");
+    Message.Result = 7;
+  }
+  void WMDestroy(TMessage& Message) {
+    destroyed.push_back(Name());
+    DefaultHandler(Message);
+  }
+  std::vector<std::string> log;
+};
+
+using WinControl = AppTest;
+
+TEST_F(WinControl, HandleIsMadeOnDemandAndTheParentsFirst) {
+  TWinControl owner(nullptr);
+  auto* parent = new TWinControl(&owner);
+  auto* child = new TProbe(&owner);
+  child->SetParent(parent);
+  child->SetBounds(1, 2, 30, 40);
+  EXPECT_FALSE(parent->HandleAllocated());
+  EXPECT_FALSE(child->HandleAllocated());
+  plat::HWND h = child->Handle();
+  ASSERT_TRUE(parent->HandleAllocated());
+  EXPECT_THAT(fake::CallsTo("CreateWindowExA"), ElementsAre("CreateWindowExA(TWinControl, , 0)",
+                                                            "CreateWindowExA(TProbe, , " + fake::Hwnd(parent->Handle()) + ")"));
+  const fake::WindowState* w = fake::Window(h);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->parent, parent->Handle());
+  EXPECT_EQ(w->style & plat::WS_CHILD, plat::WS_CHILD);
+  EXPECT_TRUE(w->visible);
+  EXPECT_EQ(w->rect.left, 1);
+  EXPECT_EQ(w->rect.bottom, 42);
+  EXPECT_EQ(child->Handle(), h);  // made once
+}
+
+TEST_F(WinControl, BoundMessagesReachTheirHandlerAndOthersTheDefault) {
+  TProbe probe(nullptr);
+  plat::HWND h = probe.Handle();
+  EXPECT_EQ(plat::SendMessageA(h, kCallback, 3, 513), 7);
+  EXPECT_THAT(probe.log, ElementsAre("callback 3 513"));
+  plat::SendMessageA(h, plat::WM_SETTEXT, 0, reinterpret_cast<plat::LPARAM>("via default"));
+  EXPECT_EQ(fake::Window(h)->text, "via default");
+  EXPECT_EQ(probe.Perform(kCallback, 4, 514), 7);  // straight to the handler, no window involved
+}
+
+TEST_F(WinControl, AnExceptionInAHandlerIsReportedAndStaysInside) {
+  Application->SetTitle("Tarnwick 2000");
+  TProbe probe(nullptr);
+  plat::HWND h = probe.Handle();
+  EXPECT_EQ(plat::SendMessageA(h, kCallback, 1, 0), 0);
+  EXPECT_EQ(plat::SendMessageA(h, kCallback, 1, 1), 0);
+  ASSERT_EQ(fake::MessageBoxes().size(), 2u);
+  EXPECT_EQ(fake::MessageBoxes()[0].text, "Broken callback.");
+  EXPECT_EQ(fake::MessageBoxes()[0].caption, "Tarnwick 2000");
+  EXPECT_EQ(fake::MessageBoxes()[0].type, plat::MB_OK | plat::MB_ICONERROR);
+  EXPECT_EQ(fake::MessageBoxes()[0].owner, Application->Handle());
+  EXPECT_EQ(fake::MessageBoxes()[1].text, "not ours.");
+}
+
+TEST_F(WinControl, NoMessageReachesTheObjectOnceItsDestructionBegins) {
+  destroyed.clear();
+  auto* probe = new TProbe(nullptr);
+  plat::HWND h = probe->Handle();
+  delete probe;
+  EXPECT_FALSE(plat::IsWindow(h));
+  EXPECT_THAT(fake::CallsTo("DestroyWindow"), ElementsAre("DestroyWindow(" + fake::Hwnd(h) + ")"));
+  EXPECT_THAT(destroyed, IsEmpty());
+}
+
+TEST_F(WinControl, AWindowDestroyedWithItsParentWindowIsForgottenAndMadeAgain) {
+  destroyed.clear();
+  TWinControl host(nullptr);
+  TProbe probe(nullptr);
+  probe.SetName("probe");
+  probe.SetParentWindow(host.Handle());
+  plat::HWND first = probe.Handle();
+  plat::DestroyWindow(host.Handle());
+  EXPECT_THAT(destroyed, ElementsAre("probe"));
+  EXPECT_FALSE(probe.HandleAllocated());
+  probe.SetParentWindow(host.Handle());
+  EXPECT_NE(probe.Handle(), first);
+  EXPECT_EQ(fake::Window(probe.Handle())->parent, host.Handle());
+}
+
+TEST_F(WinControl, PropertiesFollowTheWindowOnceItExists) {
+  TWinControl parent(nullptr);
+  auto* c = new TWinControl(&parent);
+  c->SetParent(&parent);
+  c->SetCaption("before");
+  c->SetEnabled(false);
+  plat::HWND h = c->Handle();
+  EXPECT_EQ(fake::Window(h)->text, "before");
+  EXPECT_FALSE(fake::Window(h)->enabled);
+  c->SetCaption("after");
+  c->SetEnabled(true);
+  c->SetVisible(false);
+  c->SetBounds(5, 6, 70, 80);
+  EXPECT_EQ(fake::Window(h)->text, "after");
+  EXPECT_TRUE(fake::Window(h)->enabled);
+  EXPECT_FALSE(fake::Window(h)->visible);
+  EXPECT_EQ(fake::Window(h)->rect.right, 75);
+  c->RecreateWnd();
+  EXPECT_FALSE(plat::IsWindow(h));
+  EXPECT_EQ(fake::Window(c->Handle())->text, "after");
+  EXPECT_FALSE(fake::Window(c->Handle())->visible);
+}
+
+TEST_F(WinControl, ChildWindowsAreMadeInTabOrderAndGoWithTheirParent) {
+  auto* parent = new TWinControl(nullptr);
+  std::vector<TWinControl*> kids;
+  for (int order : {2, 0, 1}) {
+    auto* k = new TWinControl(parent);
+    k->SetCaption(std::to_string(order));
+    k->SetTabOrder(order);
+    k->SetParent(parent);
+    kids.push_back(k);
+  }
+  parent->HandleNeeded();
+  EXPECT_THAT(fake::CallsTo("CreateWindowExA"),
+              ElementsAre("CreateWindowExA(TWinControl, , 0)", "CreateWindowExA(TWinControl, 0, " + fake::Hwnd(parent->Handle()) + ")",
+                          "CreateWindowExA(TWinControl, 1, " + fake::Hwnd(parent->Handle()) + ")",
+                          "CreateWindowExA(TWinControl, 2, " + fake::Hwnd(parent->Handle()) + ")"));
+  delete parent;
+  EXPECT_THAT(fake::Windows(), IsEmpty());
+}
+
+TEST_F(WinControl, AWindowThatCannotBeMadeRaises) {
+  TWinControl c(nullptr);
+  fake::FailCall("CreateWindowExA");
+  EXPECT_THROW(c.HandleNeeded(), EOSError);
+  EXPECT_FALSE(c.HandleAllocated());
+  EXPECT_NE(c.Handle(), nullptr);
+}
+
+TEST(ClassNameOf, NamesTheMostDerivedClass) {
+  TProbe probe(nullptr);
+  TWinControl& base = probe;
+  EXPECT_EQ(ClassNameOf(base), "TProbe");
+}
+
+}  // namespace
