@@ -1,0 +1,381 @@
+// Drives a program under Wine from outside, the way the shell and a user would, and prints what it
+// sees as lines for the runner. Texts are printed as hex of their bytes (Shift-JIS stays exact).
+//
+//   e2e_driver.exe COMMAND ARGS... [COMMAND ARGS...]...
+//
+//   timeout MS                 wait limit of the following commands (default 10000)
+//   start CMDLINE              start a program, wait until it waits for input     -> started PID
+//   wait-exit                  wait for the started program to end               -> exit CODE
+//   find CLASS CAPTION         wait for a top-level window ("-" = any)          -> window ...
+//   gone CLASS CAPTION         wait until no such top-level window is left        -> gone
+//   post MSG WPARAM LPARAM     post to the found window (numbers or WM_ names)    -> posted
+//   menu                       wait for the open popup menu, read its items       -> menu N, item ...
+//   choose INDEX               pick item INDEX of the open menu with the keys     -> chose INDEX
+//   escape                     close the open menu                                -> escaped
+//   box                        wait for a message box, read it                    -> box ..., button ...
+//   press ID                   press button ID of the box, wait until it closes   -> pressed ID
+//   children                   list the found window's child windows              -> child ...
+//   click N                    click child N of the found window                  -> clicked N
+//   visible 0|1                wait until the found window is hidden / shown      -> visible 0|1
+//   state                      the found window's visibility and place            -> state ...
+//   windows                    list every top-level window                        -> top ...
+//   sleep MS
+// Any failure prints "error ..." and ends with exit code 1.
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "MenuHook.h"
+
+namespace {
+
+constexpr UINT kPollMs = 20;
+
+struct Item {
+  bool separator = false;
+  std::string line;
+};
+
+struct State {
+  DWORD timeoutMs = 10000;
+  PROCESS_INFORMATION started = {};
+  HWND window = nullptr;
+  HWND menu = nullptr;
+  std::vector<Item> items;
+  HWND box = nullptr;
+};
+
+[[noreturn]] void Fail(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::printf("error ");
+  std::vprintf(format, args);
+  std::printf("\n");
+  va_end(args);
+  std::fflush(stdout);
+  std::exit(1);
+}
+
+void Out(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vprintf(format, args);
+  va_end(args);
+  std::fflush(stdout);
+}
+
+std::string Hex(const std::string& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out.empty() ? "-" : out;
+}
+
+// "-" is any, "hex:..." gives raw bytes, anything else is taken as it is.
+std::string Arg(const char* text) {
+  if (std::strncmp(text, "hex:", 4) != 0) return text;
+  std::string out;
+  for (const char* p = text + 4; p[0] && p[1]; p += 2) out += static_cast<char>(std::strtoul(std::string(p, 2).c_str(), nullptr, 16));
+  return out;
+}
+
+long long Number(const char* text) {
+  static const struct {
+    const char* name;
+    long long value;
+  } names[] = {{"WM_MOUSEMOVE", WM_MOUSEMOVE},       {"WM_LBUTTONDOWN", WM_LBUTTONDOWN},
+               {"WM_LBUTTONUP", WM_LBUTTONUP},       {"WM_LBUTTONDBLCLK", WM_LBUTTONDBLCLK},
+               {"WM_RBUTTONDOWN", WM_RBUTTONDOWN},   {"WM_RBUTTONUP", WM_RBUTTONUP},
+               {"WM_CLOSE", WM_CLOSE},               {"WM_SYSCOMMAND", WM_SYSCOMMAND},
+               {"SC_RESTORE", SC_RESTORE}};
+  for (const auto& n : names)
+    if (std::strcmp(text, n.name) == 0) return n.value;
+  char* end = nullptr;
+  long long value = std::strtoll(text, &end, 0);
+  if (!*text || *end) Fail("not a number: %s", text);
+  return value;
+}
+
+std::string Text(HWND window) {
+  char buffer[4096] = {};
+  GetWindowTextA(window, buffer, sizeof buffer);
+  return buffer;
+}
+
+std::string ClassOf(HWND window) {
+  char buffer[256] = {};
+  GetClassNameA(window, buffer, sizeof buffer);
+  return buffer;
+}
+
+template <typename Found>
+HWND WaitFor(const State& state, const char* what, Found found) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    if (HWND window = found()) return window;
+    if (GetTickCount() - start > state.timeoutMs) Fail("timeout waiting for %s", what);
+    Sleep(kPollMs);
+  }
+}
+
+HWND FindTop(const std::string& cls, const std::string& caption) {
+  return FindWindowA(cls == "-" ? nullptr : cls.c_str(), caption == "-" ? nullptr : caption.c_str());
+}
+
+struct Search {
+  const char* cls;
+  HWND found;
+};
+
+BOOL CALLBACK MatchVisible(HWND window, LPARAM param) {
+  auto* s = reinterpret_cast<Search*>(param);
+  if (IsWindowVisible(window) && ClassOf(window) == s->cls) {
+    s->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND VisibleOfClass(const char* cls) {
+  Search search = {cls, nullptr};
+  EnumWindows(MatchVisible, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+BOOL CALLBACK Collect(HWND window, LPARAM param) {
+  reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
+  return TRUE;
+}
+
+std::vector<HWND> Children(HWND parent) {
+  std::vector<HWND> out;
+  EnumChildWindows(parent, Collect, reinterpret_cast<LPARAM>(&out));
+  return out;
+}
+
+HWND NeedWindow(const State& state) {
+  if (!state.window || !IsWindow(state.window)) Fail("no window found yet");
+  return state.window;
+}
+
+// The hook DLL lies beside the driver; it is loaded into the menu's own process.
+void ReadMenu(State& state) {
+  HWND menuWindow = state.menu;
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string dllPath = path;
+  dllPath = dllPath.substr(0, dllPath.find_last_of('\\') + 1) + "e2e_menuhook.dll";
+  HMODULE dll = LoadLibraryA(dllPath.c_str());
+  if (!dll) Fail("cannot load %s (%lu)", dllPath.c_str(), GetLastError());
+  auto proc = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(dll, "E2EMenuHook")));
+  if (!proc) Fail("hook procedure missing");
+  HANDLE mapping =
+      CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, e2ehook::kMappingSize, e2ehook::kMappingName);
+  if (!mapping) Fail("cannot make the mapping (%lu)", GetLastError());
+  char* view = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, e2ehook::kMappingSize));
+  if (!view) Fail("cannot map (%lu)", GetLastError());
+  view[0] = '\0';
+
+  DWORD thread = GetWindowThreadProcessId(menuWindow, nullptr);
+  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, proc, dll, thread);
+  if (!hook) Fail("cannot hook thread %lu (%lu)", thread, GetLastError());
+  DWORD_PTR menu = 0;
+  if (!SendMessageTimeoutA(menuWindow, MN_GETHMENU, 0, 0, SMTO_ABORTIFHUNG, state.timeoutMs, &menu) || !menu)
+    Fail("no menu handle from the popup window");
+  DWORD_PTR ignored = 0;
+  UINT readMenu = RegisterWindowMessageA(e2ehook::kReadMenuMessage);
+  if (!SendMessageTimeoutA(menuWindow, readMenu, static_cast<WPARAM>(menu), 0, SMTO_ABORTIFHUNG, state.timeoutMs,
+                           &ignored))
+    Fail("the popup window did not answer");
+  UnhookWindowsHookEx(hook);
+
+  std::string report(view);
+  UnmapViewOfFile(view);
+  CloseHandle(mapping);
+  if (report.compare(0, 6, "count ") != 0) Fail("the hook did not report the menu");
+  state.items.clear();
+  std::size_t pos = report.find('\n') + 1;
+  while (pos < report.size()) {
+    std::size_t end = report.find('\n', pos);
+    Item item;
+    item.line = report.substr(pos, end - pos);
+    item.separator = item.line.find(" separator") != std::string::npos;
+    state.items.push_back(item);
+    pos = end + 1;
+  }
+  Out("menu %u\n", static_cast<unsigned>(state.items.size()));
+  for (const auto& item : state.items) Out("%s\n", item.line.c_str());
+}
+
+void OpenMenu(State& state) {
+  if (state.menu && IsWindow(state.menu) && IsWindowVisible(state.menu)) return;
+  state.menu = WaitFor(state, "the popup menu", [] { return VisibleOfClass("#32768"); });
+  ReadMenu(state);
+}
+
+void WaitMenuClosed(State& state) {
+  HWND menu = state.menu;
+  WaitFor(state, "the menu to close", [menu]() -> HWND {
+    return IsWindow(menu) && IsWindowVisible(menu) ? nullptr : reinterpret_cast<HWND>(1);
+  });
+  state.menu = nullptr;
+}
+
+void PostKey(HWND window, WPARAM key) {
+  PostMessageA(window, WM_KEYDOWN, key, 1);
+  PostMessageA(window, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+}
+
+void Choose(State& state, int index) {
+  OpenMenu(state);
+  if (index < 0 || index >= static_cast<int>(state.items.size()) || state.items[index].separator)
+    Fail("no item %d to choose", index);
+  // The keys skip separators: count the items the highlight passes through.
+  int downs = 0;
+  for (int i = 0; i <= index; ++i) downs += state.items[i].separator ? 0 : 1;
+  for (int i = 0; i < downs; ++i) PostKey(state.menu, VK_DOWN);
+  PostKey(state.menu, VK_RETURN);
+  WaitMenuClosed(state);
+  Out("chose %d\n", index);
+}
+
+void ReadBox(State& state) {
+  state.box = WaitFor(state, "a message box", [] { return VisibleOfClass("#32770"); });
+  char text[4096] = {};
+  GetDlgItemTextA(state.box, 0xFFFF, text, sizeof text);
+  Out("box caption %s text %s\n", Hex(Text(state.box)).c_str(), Hex(text).c_str());
+  for (int id = IDOK; id <= IDNO; ++id)
+    if (HWND button = GetDlgItem(state.box, id))
+      if (IsWindowVisible(button)) Out("button %d %s\n", id, Hex(Text(button)).c_str());
+}
+
+void Press(State& state, int id) {
+  if (!state.box || !IsWindow(state.box)) ReadBox(state);
+  HWND button = GetDlgItem(state.box, id);
+  if (!button) Fail("the box has no button %d", id);
+  PostMessageA(button, BM_CLICK, 0, 0);
+  HWND box = state.box;
+  WaitFor(state, "the box to close",
+          [box]() -> HWND { return IsWindow(box) && IsWindowVisible(box) ? nullptr : reinterpret_cast<HWND>(1); });
+  state.box = nullptr;
+  Out("pressed %d\n", id);
+}
+
+void PrintWindow(const char* tag, HWND window) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  Out("%s class %s pid %lu visible %d caption %s\n", tag, ClassOf(window).c_str(), pid,
+      IsWindowVisible(window) ? 1 : 0, Hex(Text(window)).c_str());
+}
+
+int Run(int argc, char** argv) {
+  State state;
+  int i = 1;
+  auto next = [&](const char* command) -> const char* {
+    if (i >= argc) Fail("%s: argument missing", command);
+    return argv[i++];
+  };
+  while (i < argc) {
+    std::string command = argv[i++];
+    if (command == "timeout") {
+      state.timeoutMs = static_cast<DWORD>(Number(next("timeout")));
+    } else if (command == "start") {
+      std::string line = next("start");
+      STARTUPINFOA startup = {};
+      startup.cb = sizeof startup;
+      if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &state.started))
+        Fail("cannot start %s (%lu)", line.c_str(), GetLastError());
+      WaitForInputIdle(state.started.hProcess, state.timeoutMs);
+      Out("started %lu\n", state.started.dwProcessId);
+    } else if (command == "wait-exit") {
+      if (!state.started.hProcess) Fail("nothing started");
+      if (WaitForSingleObject(state.started.hProcess, state.timeoutMs) != WAIT_OBJECT_0) Fail("timeout waiting for the exit");
+      DWORD code = 0;
+      GetExitCodeProcess(state.started.hProcess, &code);
+      Out("exit %lu\n", code);
+    } else if (command == "find") {
+      std::string cls = Arg(next("find")), caption = Arg(next("find"));
+      state.window = WaitFor(state, "the window", [&] { return FindTop(cls, caption); });
+      PrintWindow("window", state.window);
+    } else if (command == "gone") {
+      std::string cls = Arg(next("gone")), caption = Arg(next("gone"));
+      WaitFor(state, "the window to go",
+              [&]() -> HWND { return FindTop(cls, caption) ? nullptr : reinterpret_cast<HWND>(1); });
+      Out("gone\n");
+    } else if (command == "post") {
+      auto message = static_cast<UINT>(Number(next("post")));
+      auto wParam = static_cast<WPARAM>(Number(next("post")));
+      auto lParam = static_cast<LPARAM>(Number(next("post")));
+      if (!PostMessageA(NeedWindow(state), message, wParam, lParam)) Fail("post failed (%lu)", GetLastError());
+      Out("posted\n");
+    } else if (command == "menu") {
+      state.menu = nullptr;
+      OpenMenu(state);
+    } else if (command == "choose") {
+      Choose(state, static_cast<int>(Number(next("choose"))));
+    } else if (command == "escape") {
+      OpenMenu(state);
+      PostKey(state.menu, VK_ESCAPE);
+      WaitMenuClosed(state);
+      Out("escaped\n");
+    } else if (command == "box") {
+      ReadBox(state);
+    } else if (command == "press") {
+      Press(state, static_cast<int>(Number(next("press"))));
+    } else if (command == "children") {
+      int n = 0;
+      for (HWND child : Children(NeedWindow(state)))
+        Out("child %d class %s id %d visible %d enabled %d text %s\n", n++, ClassOf(child).c_str(),
+            GetDlgCtrlID(child), IsWindowVisible(child) ? 1 : 0, IsWindowEnabled(child) ? 1 : 0,
+            Hex(Text(child)).c_str());
+    } else if (command == "click") {
+      auto n = static_cast<std::size_t>(Number(next("click")));
+      auto children = Children(NeedWindow(state));
+      if (n >= children.size()) Fail("no child %u", static_cast<unsigned>(n));
+      // Posted: the click may open a modal box whose answer the next commands give.
+      PostMessageA(children[n], BM_CLICK, 0, 0);
+      Out("clicked %u\n", static_cast<unsigned>(n));
+    } else if (command == "visible") {
+      bool want = Number(next("visible")) != 0;
+      HWND window = NeedWindow(state);
+      WaitFor(state, want ? "the window to show" : "the window to hide", [&]() -> HWND {
+        return (IsWindowVisible(window) != FALSE) == want ? window : nullptr;
+      });
+      Out("visible %d\n", want ? 1 : 0);
+    } else if (command == "state") {
+      HWND window = NeedWindow(state);
+      RECT rect = {};
+      GetWindowRect(window, &rect);
+      Out("state visible %d iconic %d rect %ld %ld %ld %ld\n", IsWindowVisible(window) ? 1 : 0,
+          IsIconic(window) ? 1 : 0, rect.left, rect.top, rect.right, rect.bottom);
+    } else if (command == "windows") {
+      std::vector<HWND> tops;
+      EnumWindows(Collect, reinterpret_cast<LPARAM>(&tops));
+      for (HWND window : tops) PrintWindow("top", window);
+    } else if (command == "sleep") {
+      Sleep(static_cast<DWORD>(Number(next("sleep"))));
+    } else {
+      Fail("unknown command %s", command.c_str());
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  _setmode(_fileno(stdout), _O_BINARY);
+  return Run(argc, argv);
+}

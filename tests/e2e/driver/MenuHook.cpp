@@ -1,0 +1,66 @@
+// Loaded into the driven program by a WH_CALLWNDPROC hook: another process cannot read a popup
+// menu's items under Wine, but code running on the menu's own thread can. The driver sends the
+// registered message to the open menu window with the menu handle as wParam; the hook writes the
+// items into the driver's named mapping before the send returns.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "MenuHook.h"
+
+namespace {
+
+void Hex(char*& out, const char* end, const unsigned char* bytes, size_t n) {
+  static const char digits[] = "0123456789abcdef";
+  for (size_t i = 0; i < n && out + 2 < end; ++i) {
+    *out++ = digits[bytes[i] >> 4];
+    *out++ = digits[bytes[i] & 15];
+  }
+}
+
+void DumpMenu(HMENU menu) {
+  HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, e2ehook::kMappingName);
+  if (!mapping) return;
+  char* view = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, e2ehook::kMappingSize));
+  if (view) {
+    char* out = view;
+    const char* end = view + e2ehook::kMappingSize - 1;
+    int count = GetMenuItemCount(menu);
+    out += snprintf(out, end - out, "count %d\n", count);
+    for (int i = 0; i < count && end - out > 600; ++i) {
+      char text[256] = {};
+      MENUITEMINFOA info = {};
+      info.cbSize = sizeof info;
+      info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING | MIIM_SUBMENU;
+      info.dwTypeData = text;
+      info.cch = sizeof text - 1;
+      if (!GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info)) {
+        out += snprintf(out, end - out, "item %d error %lu\n", i, GetLastError());
+        continue;
+      }
+      if (info.fType & MFT_SEPARATOR) {
+        out += snprintf(out, end - out, "item %d separator\n", i);
+        continue;
+      }
+      out += snprintf(out, end - out, "item %d state %lx sub %d text ", i, static_cast<unsigned long>(info.fState),
+                      info.hSubMenu ? 1 : 0);
+      Hex(out, end, reinterpret_cast<const unsigned char*>(text), strlen(text));
+      *out++ = '\n';
+    }
+    *out = '\0';
+    UnmapViewOfFile(view);
+  }
+  CloseHandle(mapping);
+}
+
+}  // namespace
+
+extern "C" __declspec(dllexport) LRESULT CALLBACK E2EMenuHook(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION) {
+    const CWPSTRUCT* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    static const UINT readMenu = RegisterWindowMessageA(e2ehook::kReadMenuMessage);
+    if (message->message == readMenu) DumpMenu(reinterpret_cast<HMENU>(message->wParam));
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}

@@ -1,0 +1,224 @@
+# End-to-end harness under Wine, sourced by the scenarios and scripts/run.
+#   e2e_begin NAME      a fresh prefix copied from the template, a private X display, a warm wineserver
+#   drive ARGS...       run the driver (tests/e2e/driver) in the prefix; its lines in $DRIVEN
+#   e2e_shot NAME       screenshot under build/e2e/shots/
+#   e2e_end             stop the prefix's programs and the display (also on exit)
+# Everything lives under build/e2e; the prefix's C:\Boot.Ini is a fixture the scenario writes.
+# shellcheck shell=bash
+
+E2E_SOURCE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_REPO=$(cd "$E2E_SOURCE/../.." && pwd)
+E2E_ROOT=${E2E_ROOT:-$E2E_REPO/build/e2e}
+E2E_WIN64=${TARNWICK_WIN64_DIR:-$E2E_REPO/build/win64}
+E2E_TEMPLATE=$E2E_ROOT/template
+WINE=${WINE:-$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)}
+WINESERVER=${WINESERVER:-$(command -v wineserver || echo /usr/lib/wine/wineserver)}
+
+export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEARCH=win64
+
+e2e_log() { echo "[$(date +%T)] $*" >&2; }
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# --- the X display ---------------------------------------------------------------------------
+E2E_XVFB_PID=
+e2e_start_display() {  # private Xvfb unless E2E_USE_DISPLAY is set (scripts/run on a desktop)
+  if [ -n "${E2E_USE_DISPLAY:-}" ]; then
+    export DISPLAY=$E2E_USE_DISPLAY
+    return
+  fi
+  local file
+  file=$(mktemp "$E2E_ROOT/display.XXXXXX")
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -nolisten unix -listen local >/dev/null 2>&1 3>"$file" &
+  E2E_XVFB_PID=$!
+  local n=0
+  until [ -s "$file" ]; do
+    sleep 0.05
+    n=$((n + 1))
+    [ $n -lt 200 ] || fail "Xvfb did not start"
+  done
+  export DISPLAY=:$(tr -d '[:space:]' <"$file")
+  rm -f "$file"
+}
+
+e2e_stop_display() {
+  if [ -n "$E2E_XVFB_PID" ]; then
+    kill "$E2E_XVFB_PID" 2>/dev/null
+    wait "$E2E_XVFB_PID" 2>/dev/null
+    E2E_XVFB_PID=
+  fi
+}
+
+# --- the template prefix (made once per run) -------------------------------------------------
+e2e_make_template() {
+  mkdir -p "$E2E_ROOT"
+  local work=$E2E_ROOT/template.new
+  rm -rf "$work" "$E2E_TEMPLATE"
+  e2e_start_display
+  export WINEPREFIX=$work
+  e2e_log "making the template prefix"
+  timeout -k 5 120 "$WINE" wineboot -i >/dev/null 2>&1 || fail "wineboot failed"
+  # Japanese faces drawn with the installed font, one fixed virtual desktop, no browser, no
+  # crash dialog that would wait for a click.
+  {
+    printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+    for face in "MS UI Gothic" "MS Gothic" "MS PGothic" "MS Mincho" "MS PMincho"; do
+      printf '"%s"="IPAGothic"\r\n' "$face"
+    done
+    printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\r\n"Desktop"="Default"\r\n'
+    printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\r\n"Default"="800x600"\r\n'
+    printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\WineBrowser]\r\n"Browsers"="%s"\r\n' "$E2E_SOURCE/browser-log.sh"
+    printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\r\n"ShowCrashDialog"=dword:00000000\r\n'
+  } >"$work/drive_c/e2e-setup.reg"
+  timeout -k 5 60 "$WINE" regedit /S 'C:\e2e-setup.reg' >/dev/null 2>&1 || fail "regedit failed"
+  rm -f "$work/drive_c/e2e-setup.reg"
+  "$WINESERVER" -w
+  grep -q '"Default"="800x600"' "$work/user.reg" || fail "the template's settings did not reach the registry"
+  unset WINEPREFIX
+  e2e_stop_display
+  mv "$work" "$E2E_TEMPLATE"
+  touch "$E2E_TEMPLATE/.ready"
+}
+
+# --- one scenario ----------------------------------------------------------------------------
+E2E_NAME=
+E2E_STARTED=()
+E2E_DIR=
+E2E_C=
+e2e_begin() {  # NAME
+  E2E_NAME=$1
+  E2E_DIR=$E2E_ROOT/scenarios/$E2E_NAME
+  [ -f "$E2E_TEMPLATE/.ready" ] || e2e_make_template
+  rm -rf "$E2E_DIR"
+  mkdir -p "$E2E_DIR" "$E2E_ROOT/shots"
+  trap e2e_end EXIT
+  # Hard links keep the copy instant; the registry files, which Wine rewrites, are real copies.
+  cp -al "$E2E_TEMPLATE" "$E2E_DIR/prefix"
+  for reg in "$E2E_DIR"/prefix/*.reg; do cp --remove-destination "$E2E_TEMPLATE/$(basename "$reg")" "$reg"; done
+  export WINEPREFIX=$E2E_DIR/prefix
+  E2E_C=$WINEPREFIX/drive_c
+  mkdir -p "$E2E_C/e2e"
+  cp "$E2E_WIN64/tests/e2e/e2e_driver.exe" "$E2E_WIN64/tests/e2e/e2e_menuhook.dll" "$E2E_C/e2e/" ||
+    fail "the win64 build lacks the driver (scripts/build)"
+  e2e_start_display
+  "$WINESERVER" -p
+  e2e_log "scenario $E2E_NAME (prefix $WINEPREFIX, display $DISPLAY)"
+}
+
+e2e_end() {
+  local status=$?
+  if [ -n "${WINEPREFIX:-}" ]; then
+    "$WINESERVER" -k 2>/dev/null
+    "$WINESERVER" -w 2>/dev/null
+  fi
+  e2e_stop_display
+  # Background Wine programs of ours, released by the server's end.
+  local pid
+  for pid in "${E2E_STARTED[@]}"; do wait "$pid" 2>/dev/null; done
+  if [ $status -eq 0 ]; then e2e_log "scenario $E2E_NAME passed"; else e2e_log "scenario $E2E_NAME FAILED (log: $E2E_DIR)"; fi
+  trap - EXIT
+  exit $status
+}
+
+# wine_run SECONDS PROGRAM ARGS...: a Windows program under a time limit, output kept in the log.
+wine_run() {
+  local limit=$1
+  shift
+  timeout -k 5 "$limit" "$WINE" "$@" 2>>"$E2E_DIR/wine.log"
+}
+
+# wine_start NAME PROGRAM ARGS...: start a program in the background; wine_exit_code NAME waits for
+# it and gives its exit code (the Wine loader returns the program's code).
+wine_start() {
+  local name=$1
+  shift
+  (
+    timeout -k 5 300 "$WINE" "$@" >>"$E2E_DIR/$name.out" 2>>"$E2E_DIR/wine.log"
+    echo $? >"$E2E_DIR/$name.rc"
+  ) &
+  E2E_STARTED+=($!)
+}
+
+wine_exit_code() {  # NAME [SECONDS]
+  local name=$1 limit=${2:-15} n=0
+  until [ -s "$E2E_DIR/$name.rc" ]; do
+    sleep 0.1
+    n=$((n + 1))
+    [ $n -lt $((limit * 10)) ] || fail "$name did not end within $limit s"
+  done
+  cat "$E2E_DIR/$name.rc"
+}
+
+# drive ARGS...: the driver's lines land in $DRIVEN (and the scenario's driver.log); an error of
+# the driver fails the scenario.
+DRIVEN=
+drive() {
+  echo "> $(date +%T.%N | cut -c1-12) drive $*" >>"$E2E_DIR/driver.log"
+  local status=0
+  DRIVEN=$(timeout -k 5 120 "$WINE" 'C:\e2e\e2e_driver.exe' "$@" 2>>"$E2E_DIR/wine.log") || status=$?
+  printf '%s\n' "$DRIVEN" >>"$E2E_DIR/driver.log"
+  [ $status -eq 0 ] || fail "driver ($*): $(grep '^error' <<<"$DRIVEN" || echo "exit $status")"
+}
+
+e2e_shot() {  # NAME
+  local file=$E2E_ROOT/shots/$E2E_NAME-$1.png
+  /usr/bin/import -display "$DISPLAY" -window root "$file" 2>/dev/null || e2e_log "no screenshot $file"
+  e2e_log "screenshot $file"
+}
+
+# --- texts: the driver prints bytes as hex; expectations are UTF-8 turned into Shift-JIS -----
+sjis_hex() { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | od -An -v -tx1 | tr -d ' \n'; }
+hex_text() {  # HEX -> UTF-8 for messages ("-" is empty)
+  [ "$1" = - ] && return
+  printf '%b' "$(sed 's/../\\x&/g' <<<"$1")" | iconv -f CP932 -t UTF-8
+}
+
+# Captions of the menu read by the last "drive ... menu", one per line ("-" for a separator).
+menu_items() {
+  awk '$1 == "item" { if ($3 == "separator") print "-"; else print $NF }' <<<"$DRIVEN" |
+    while read -r hex; do if [ "$hex" = - ]; then echo -; else hex_text "$hex"; echo; fi; done
+}
+
+# Index of the item with this caption in the last menu read.
+menu_index() {  # CAPTION
+  local want
+  want=$(sjis_hex "$1")
+  awk -v want="$want" '$1 == "item" && $NF == want { print $2; exit }' <<<"$DRIVEN"
+}
+
+# Field after KEY on the first line starting with TAG: driven_field box caption
+driven_field() {
+  awk -v tag="$1" -v key="$2" '$1 == tag { for (i = 2; i < NF; i++) if ($i == key) { print $(i + 1); exit } }' <<<"$DRIVEN"
+}
+
+# eventually SECONDS COMMAND...: retry until the command succeeds (the program acts after the
+# driver's last step returned).
+eventually() {
+  local limit=$1 n=0
+  shift
+  until "$@" 2>/dev/null; do
+    sleep 0.1
+    n=$((n + 1))
+    [ $n -lt $((limit * 10)) ] || return 1
+  done
+}
+
+expect_eq() {  # ACTUAL EXPECTED WHAT
+  [ "$1" = "$2" ] || fail "$3: got [$1], expected [$2]"
+}
+
+# Sections, keys and values of a profile file as "[section]" and "key=value" lines: what must agree
+# after Wine's profile functions rewrote the layout.
+profile_content() {  # FILE
+  tr -d '\r' <"$1" | awk '
+    /^[ \t]*;/ { next }
+    /^[ \t]*\[/ { s = $0; sub(/^[ \t]*\[/, "", s); sub(/\].*$/, "", s); print "[" tolower(s) "]"; next }
+    index($0, "=") { k = substr($0, 1, index($0, "=") - 1); v = substr($0, index($0, "=") + 1)
+                     gsub(/^[ \t]+|[ \t]+$/, "", k); gsub(/^[ \t]+|[ \t]+$/, "", v); print tolower(k) "=" v }'
+}
