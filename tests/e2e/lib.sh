@@ -98,9 +98,13 @@ e2e_begin() {  # NAME
   rm -rf "$E2E_DIR"
   mkdir -p "$E2E_DIR" "$E2E_ROOT/shots"
   trap e2e_end EXIT
-  # Hard links keep the copy instant; the registry files, which Wine rewrites, are real copies.
+  # Hard links keep the copy instant; the files Wine rewrites in place (registry, profile files)
+  # are real copies.
   cp -al "$E2E_TEMPLATE" "$E2E_DIR/prefix"
-  for reg in "$E2E_DIR"/prefix/*.reg; do cp --remove-destination "$E2E_TEMPLATE/$(basename "$reg")" "$reg"; done
+  local f
+  for f in "$E2E_TEMPLATE"/*.reg "$E2E_TEMPLATE"/drive_c/windows/*.ini; do
+    [ -f "$f" ] && cp --remove-destination "$f" "$E2E_DIR/prefix/${f#"$E2E_TEMPLATE"/}"
+  done
   export WINEPREFIX=$E2E_DIR/prefix
   E2E_C=$WINEPREFIX/drive_c
   mkdir -p "$E2E_C/e2e"
@@ -157,12 +161,19 @@ wine_exit_code() {  # NAME [SECONDS]
 
 # drive ARGS...: the driver's lines land in $DRIVEN (and the scenario's driver.log); an error of
 # the driver fails the scenario.
+# try_drive does the same and gives the driver's status instead.
 DRIVEN=
-drive() {
+try_drive() {
   echo "> $(date +%T.%N | cut -c1-12) drive $*" >>"$E2E_DIR/driver.log"
   local status=0
   DRIVEN=$(timeout -k 5 120 "$WINE" 'C:\e2e\e2e_driver.exe' "$@" 2>>"$E2E_DIR/wine.log") || status=$?
   printf '%s\n' "$DRIVEN" >>"$E2E_DIR/driver.log"
+  return $status
+}
+
+drive() {
+  local status=0
+  try_drive "$@" || status=$?
   [ $status -eq 0 ] || fail "driver ($*): $(grep '^error' <<<"$DRIVEN" || echo "exit $status")"
 }
 
@@ -170,6 +181,23 @@ e2e_shot() {  # NAME
   local file=$E2E_ROOT/shots/$E2E_NAME-$1.png
   /usr/bin/import -display "$DISPLAY" -window root "$file" 2>/dev/null || e2e_log "no screenshot $file"
   e2e_log "screenshot $file"
+}
+
+# --- the program ----------------------------------------------------------------------------
+# A typical boot file: a quoted name with switches, a plain quoted name, the legacy C:\ entry.
+sample_boot_ini() {
+  printf '%s\r\n' '[boot loader]' 'timeout=30' 'default=multi(0)disk(0)rdisk(0)partition(1)\WINDOWS' \
+    '[operating systems]' \
+    'multi(0)disk(0)rdisk(0)partition(1)\WINDOWS="Microsoft Windows XP Professional" /noexecute=optin /fastdetect' \
+    'multi(0)disk(0)rdisk(0)partition(2)\WINNT="Windows 2000 Professional"' \
+    'C:\="Microsoft Windows"'
+}
+
+# install_program: tarnwick.exe into C:\Tarnwick (its backups go beside it).
+TARNWICK='C:\Tarnwick\tarnwick.exe'
+install_program() {
+  mkdir -p "$E2E_C/Tarnwick"
+  cp "$E2E_WIN64/src/tarnwick.exe" "$E2E_C/Tarnwick/" || fail "the win64 build lacks tarnwick.exe (scripts/build)"
 }
 
 # --- texts: the driver prints bytes as hex; expectations are UTF-8 turned into Shift-JIS -----
