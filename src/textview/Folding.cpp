@@ -12,9 +12,15 @@ bool EndsWithLineBreak(const std::string& s) { return !s.empty() && (s.back() ==
 }  // namespace
 
 void FoldingLines(TTvStringList& lines, int width, const TLeadBytes& leadBytes) {
-  std::vector<std::string> rows;
-  rows.reserve(lines.Items().size());
   const std::size_t w = width < 2 ? 0 : static_cast<std::size_t>(width);
+  // Room for the most rows the cuts can make (every row one byte short), so a large text is not
+  // copied again while the row list grows.
+  std::size_t most = lines.Items().size();
+  if (w != 0)
+    for (const auto& item : lines.Items())
+      if (item.text.size() > w) most += (item.text.size() - 2) / (w - 1);
+  std::vector<std::string> rows;
+  rows.reserve(most);
   for (auto& item : lines.Items()) {
     std::string& line = item.text;
     if (w == 0 || line.size() <= w) {
@@ -28,7 +34,8 @@ void FoldingLines(TTvStringList& lines, int width, const TLeadBytes& leadBytes) 
       rows.emplace_back(line, rest, take);
       rest += take;
     }
-    rows.emplace_back(line, rest);
+    line.erase(0, rest);  // the last row keeps the line's own buffer
+    rows.push_back(std::move(line));
   }
   lines.AssignRows(std::move(rows));
 }

@@ -63,6 +63,7 @@ void TTvStringList::AssignRows(std::vector<std::string>&& rows) {
   BeginUpdate();
   try {
     Clear();
+    std::vector<Item>().swap(Items());  // the old storage goes before the new is taken
     SetCapacity(static_cast<int>(rows.size()));
     for (auto& row : rows) {
       UpdateMaxLength(row.size());

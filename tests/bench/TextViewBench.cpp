@@ -1,0 +1,248 @@
+// Loading and folding large texts, each reported beside a memchr scan for line feeds over the same
+// bytes in the same run ("x_memchr": throughput as a fraction of the scan's), and the heap peak of
+// a load and fold as a multiple of the text's size ("peak_x_size").
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <new>
+#include <string>
+#include <utility>
+
+#include "platform/fake/Fake.h"
+#include "textview/Folding.h"
+
+namespace {
+
+std::atomic<std::size_t> gHeapInUse{0};
+std::atomic<std::size_t> gHeapPeak{0};
+
+}  // namespace
+
+// The replacements below pair malloc with free, which the compiler cannot see through.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+// Every allocation of the program is counted at its real size, so the peak includes the
+// allocator's rounding.
+void* operator new(std::size_t size) {
+  void* p = std::malloc(size ? size : 1);
+  if (!p) throw std::bad_alloc();
+  std::size_t now = gHeapInUse += malloc_usable_size(p);
+  std::size_t peak = gHeapPeak.load();
+  while (now > peak && !gHeapPeak.compare_exchange_weak(peak, now)) {
+  }
+  return p;
+}
+void operator delete(void* p) noexcept {
+  if (!p) return;
+  gHeapInUse -= malloc_usable_size(p);
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+
+namespace {
+
+const TLeadBytes kShiftJis{{0x81, 0x9F}, {0xE0, 0xFC}};
+constexpr int kWidth = 80;
+const char* const kFile = "C:\\bench.txt";
+
+std::size_t TextSize() {
+  const char* mib = std::getenv("TARNWICK_BENCH_MIB");
+  long n = mib ? std::strtol(mib, nullptr, 10) : 64;
+  return static_cast<std::size_t>(std::max(1L, n)) << 20;
+}
+
+enum Kind { AsciiCrLf, AsciiLf, ShiftJisCrLf, OneLine, AsciiLines80 };
+
+// Lines of 1 to 159 bytes (80 on average), so about half of them fold at width 80.
+std::string MakeText(Kind kind, std::size_t size) {
+  std::string text;
+  text.reserve(size + 256);
+  unsigned seed = 12345;
+  const char* sjis = "表示漢字テキスト折り返し";
+  const std::size_t sjisLength = std::strlen(sjis);
+  while (text.size() < size) {
+    seed = seed * 1103515245u + 12345u;
+    std::size_t length = kind == AsciiLines80 ? 79 : 1 + (seed >> 16) % 159;
+    if (kind == OneLine) length = size;
+    for (std::size_t i = 0; i < length && text.size() < size; ++i) {
+      if (kind == ShiftJisCrLf && i % 6 < 4) {
+        text += sjis[(i / 6 * 2) % sjisLength];
+        text += sjis[(i / 6 * 2) % sjisLength + 1];
+        ++i;
+      } else {
+        text += static_cast<char>('a' + (i + length) % 26);
+      }
+    }
+    if (kind == AsciiCrLf || kind == ShiftJisCrLf) text += "\r\n";
+    if (kind == AsciiLf || kind == AsciiLines80) text += "\n";
+  }
+  return text;
+}
+
+const std::string& Text(Kind kind, std::size_t size) {
+  static std::map<std::pair<Kind, std::size_t>, std::string> texts;
+  auto key = std::make_pair(kind, size);
+  auto it = texts.find(key);
+  if (it == texts.end()) it = texts.emplace(key, MakeText(kind, size)).first;
+  return it->second;
+}
+
+// The process's processor time: on a shared machine the wall clock counts other programs' turns.
+// (<chrono> does not build with the narrow execution character set of this project.)
+double Now() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+template <class F>
+double Timed(F&& f) {
+  double start = Now();
+  f();
+  return Now() - start;
+}
+
+std::size_t CountLineFeeds(const std::string& text) {
+  std::size_t lines = 0;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (const void* hit = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
+    ++lines;
+    p = static_cast<const char*>(hit) + 1;
+  }
+  return lines;
+}
+
+// Best of a few scans for line feeds, in bytes per second.
+double MemchrRate(const std::string& text) {
+  double best = 1e30;
+  for (int round = 0; round < 5; ++round)
+    best = std::min(best, Timed([&] { benchmark::DoNotOptimize(CountLineFeeds(text)); }));
+  return static_cast<double>(text.size()) / best;
+}
+
+double FoldSeconds(TTvStringList& lines) {
+  return Timed([&] { FoldingLines(lines, kWidth, kShiftJis); });
+}
+
+// Freeing the lines afterwards is not part of it.
+double LoadAndFoldSeconds() {
+  TTvStringList lines;
+  return Timed([&] {
+    lines.LoadFromFile(kFile);
+    FoldingLines(lines, kWidth, kShiftJis);
+  });
+}
+
+// The first touch of fresh memory costs page faults that a warm process does not pay again; one
+// untimed run takes them before the timed ones.
+void WarmUp(const std::string& text) {
+  fake::Reset();
+  fake::PutFile(kFile, text);
+  LoadAndFoldSeconds();
+}
+
+void Finish(benchmark::State& state, const std::string& text, double seconds) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  double rate = static_cast<double>(state.iterations() * text.size()) / seconds;
+  state.counters["x_memchr"] = rate / MemchrRate(text);
+}
+
+void BM_Memchr(benchmark::State& state, Kind kind, std::size_t size) {
+  const std::string& text = Text(kind, size);
+  for (auto _ : state) state.SetIterationTime(Timed([&] { benchmark::DoNotOptimize(CountLineFeeds(text)); }));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+// LoadFromFile: reading the file whole and splitting it into lines.
+void BM_Load(benchmark::State& state, Kind kind, std::size_t size) {
+  const std::string& text = Text(kind, size);
+  WarmUp(text);
+  double seconds = 0;
+  for (auto _ : state) {
+    TTvStringList lines;
+    double t = Timed([&] { lines.LoadFromFile(kFile); });
+    state.SetIterationTime(t);
+    seconds += t;
+  }
+  Finish(state, text, seconds);
+  fake::Reset();
+}
+
+void BM_Fold(benchmark::State& state, Kind kind, std::size_t size) {
+  const std::string& text = Text(kind, size);
+  WarmUp(text);
+  double seconds = 0;
+  for (auto _ : state) {
+    TTvStringList lines;
+    lines.SetTextStr(text);
+    double t = FoldSeconds(lines);
+    state.SetIterationTime(t);
+    seconds += t;
+  }
+  Finish(state, text, seconds);
+}
+
+// The heap's peak above what it held before, while a file is loaded and folded.
+void BM_LoadAndFold(benchmark::State& state, Kind kind, std::size_t size) {
+  const std::string& text = Text(kind, size);
+  WarmUp(text);
+  double seconds = 0;
+  double peakRatio = 0;
+  for (auto _ : state) {
+    std::size_t before = gHeapInUse;
+    gHeapPeak = before;
+    double t = LoadAndFoldSeconds();
+    state.SetIterationTime(t);
+    seconds += t;
+    peakRatio = std::max(peakRatio, static_cast<double>(gHeapPeak - before) / static_cast<double>(text.size()));
+  }
+  Finish(state, text, seconds);
+  state.counters["peak_x_size"] = peakRatio;
+  if (kind == OneLine) {  // against the same bytes as 80-byte lines, which end in as many rows
+    WarmUp(Text(AsciiLines80, size));
+    double best = 1e30;
+    for (int round = 0; round < 3; ++round) best = std::min(best, LoadAndFoldSeconds());
+    state.counters["x_lines80"] = seconds / static_cast<double>(state.iterations()) / best;
+  }
+  fake::Reset();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Freed memory stays with the process, so the warm-up's pages serve the timed runs: the figures
+  // are of the code, not of the page faults of a virtual machine.
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  const std::size_t size = TextSize();
+  const std::pair<const char*, Kind> kinds[] = {
+      {"ascii_crlf", AsciiCrLf}, {"ascii_lf", AsciiLf}, {"sjis_crlf", ShiftJisCrLf}};
+  auto add = [](std::string name, void (*fn)(benchmark::State&, Kind, std::size_t), Kind kind, std::size_t size) {
+    benchmark::RegisterBenchmark(name.c_str(), fn, kind, size)->UseManualTime()->Unit(benchmark::kMillisecond);
+  };
+  const std::string mib = "/" + std::to_string(size >> 20) + "MiB";
+  const std::string quarter = "/" + std::to_string(size >> 12) + "KiB";
+  for (const auto& [name, kind] : kinds) {
+    add(std::string("Memchr/") + name + mib, BM_Memchr, kind, size);
+    add(std::string("Load/") + name + mib, BM_Load, kind, size);
+    add(std::string("Fold/") + name + mib, BM_Fold, kind, size);
+    add(std::string("LoadAndFold/") + name + mib, BM_LoadAndFold, kind, size);
+  }
+  // Linear in size: a quarter of the text loads and folds at the same rate.
+  add("Load/ascii_crlf" + quarter, BM_Load, AsciiCrLf, size / 4);
+  add("Fold/ascii_crlf" + quarter, BM_Fold, AsciiCrLf, size / 4);
+  add("Fold/one_line" + mib, BM_Fold, OneLine, size);
+  add("LoadAndFold/one_line" + mib, BM_LoadAndFold, OneLine, size);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
