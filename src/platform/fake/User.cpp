@@ -7,6 +7,7 @@
 #include "platform/Kernel.h"
 #include "platform/User.h"
 #include "platform/fake/Fake.h"
+#include "platform/fake/FakePicture.h"
 #include "platform/fake/FakeUser.h"
 
 namespace {
@@ -102,6 +103,7 @@ WNDPROC ClassProc(const std::string& className) {
   auto it = S().classes.find(Upper(className));
   if (it != S().classes.end()) return it->second.lpfnWndProc;
   if (Upper(className) == "BUTTON") return &ButtonProc;
+  if (Upper(className) == "STATIC") return &fake::StaticWndProc;
   return nullptr;
 }
 
