@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "classlib/Forms.h"
 #include "platform/Kernel.h"
 
@@ -51,7 +53,13 @@ TApplication::~TApplication() {
   }
 }
 
-void TApplication::Initialize() { (void)Handle(); }
+void TApplication::Initialize() {
+  // Registered now, after every unit's statics exist, so it runs before any of them is destroyed:
+  // the forms and their components go while the units they use are still whole.
+  static const bool atExit = (std::atexit(&DoneApplication), true);
+  (void)atExit;
+  (void)Handle();
+}
 
 std::string TApplication::Title() const {
   if (FTitleSet) return FTitle;

@@ -156,7 +156,8 @@ class TApplication : public TComponent {
   explicit TApplication(TComponent* AOwner);
   ~TApplication() override;
 
-  void Initialize();  // makes the application's window
+  // Makes the application's window and arranges for DoneApplication at process exit.
+  void Initialize();
   // Default: the program file's name without extension.
   std::string Title() const;
   void SetTitle(const std::string& value);
@@ -226,5 +227,6 @@ class TModalScope {
 
 extern TApplication* Application;
 
-// Destroys the application object and with it its forms; the entry point calls it last.
+// Destroys the application object and with it its forms. Runs at exit once Initialize was
+// called; the entry point may call it earlier.
 void DoneApplication();
