@@ -1,6 +1,7 @@
 #include "classlib/Forms.h"
 
 #include "platform/Nls.h"
+#include "platform/Picture.h"
 
 using namespace plat;
 
@@ -16,6 +17,14 @@ TForm::~TForm() {
   // The handlers bound above belong to this level: no message may arrive once it is gone.
   DestroyHandle();
   if (Application && Application->FMainForm == this) Application->FMainForm = nullptr;
+  if (FFontHandle) DeleteObject(FFontHandle);
+}
+
+HFONT TForm::FontHandle() {
+  if (!FFontHandle)
+    FFontHandle = CreateFontA(FFont.Height, 0, 0, 0, FW_NORMAL, 0, 0, 0, FFont.Charset, OUT_DEFAULT_PRECIS,
+                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, FFont.Name.c_str());
+  return FFontHandle;
 }
 
 void TForm::AfterConstruction() {

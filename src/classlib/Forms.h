@@ -28,7 +28,7 @@
 
 #include "classlib/Controls.h"
 
-using TColor = std::int32_t;
+using TColor = std::uint32_t;  // as in Icons.h: 0x00BBGGRR, or 0x80000000 + a system colour index
 inline constexpr TColor clWindowText = static_cast<TColor>(0x80000008);
 inline constexpr TColor clBtnFace = static_cast<TColor>(0x8000000F);
 inline constexpr TColor clWindow = static_cast<TColor>(0x80000005);
@@ -48,7 +48,7 @@ enum TPosition : std::uint8_t { poDesigned, poDefault, poDefaultPosOnly, poDefau
 enum TCloseAction : std::uint8_t { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 
-// The form's font as its layout gives it; windows of the form keep the system font for now.
+// The form's font as its layout gives it; the form's buttons draw their captions in it.
 struct TFormFont {
   std::string Name;
   int Height = -11;  // negative: character height in pixels
@@ -76,6 +76,7 @@ class TForm : public TWinControl {
   TColor Color() const { return FColor; }
   void SetColor(TColor value) { FColor = value; }
   TFormFont& Font() { return FFont; }
+  plat::HFONT FontHandle();  // made from Font on first use, owned by the form
 
   void Show();
   void Hide();
@@ -136,6 +137,7 @@ class TForm : public TWinControl {
   TModalResult FModalResult = mrNone;
   bool FModal = false;
   std::vector<TComponent*> FLayout;
+  plat::HFONT FFontHandle = nullptr;
 };
 
 template <class T>

@@ -14,6 +14,12 @@ void TButton::CreateParams(TCreateParams& Params) {
   Params.Style |= WS_TABSTOP | (FDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
 }
 
+void TButton::CreateWnd() {
+  TWinControl::CreateWnd();
+  if (TForm* form = GetParentForm(this))
+    if (HFONT font = form->FontHandle()) SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+}
+
 void TButton::SetDefault(bool value) {
   if (value == FDefault) return;
   FDefault = value;

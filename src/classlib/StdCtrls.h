@@ -17,6 +17,7 @@ class TButton : public TWinControl {
 
  protected:
   void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
 
  private:
   void CNCommand(TMessage& Message);

@@ -5,8 +5,10 @@
 
 #include "AppFixture.h"
 #include "classlib/Forms.h"
+#include "classlib/Icons.h"  // declares TColor as well: the two must agree
 #include "classlib/StdCtrls.h"
 #include "platform/Platform.h"
+#include "platform/fake/FakePicture.h"
 #include "platform/fake/FakeUser.h"
 
 namespace {
@@ -270,6 +272,22 @@ TEST_F(Forms, DefaultButtonHasTheDefaultStyle) {
   EXPECT_EQ(fake::Window(form->Button2->Handle())->style & 0xF, plat::BS_DEFPUSHBUTTON);
   form->Button2->SetDefault(false);
   EXPECT_EQ(fake::Window(form->Button2->Handle())->style & 0xF, plat::BS_PUSHBUTTON);
+}
+
+TEST_F(Forms, ButtonsTakeTheFormsFontWhichGoesWithTheForm) {
+  Application->CreateForm(form);
+  plat::HWND button = form->Button1->Handle();
+  plat::HFONT font = form->FontHandle();
+  ASSERT_NE(fake::Font(font), nullptr);
+  EXPECT_EQ(fake::Font(font)->face, "ＭＳ Ｐゴシック");
+  EXPECT_EQ(fake::Font(font)->height, -12);
+  EXPECT_EQ(fake::Font(font)->charset, 128u);
+  EXPECT_THAT(fake::CallsTo("CreateFontA"), ElementsAre("CreateFontA(-12, ＭＳ Ｐゴシック, 128)"));  // one for the form
+  EXPECT_THAT(fake::Calls(), testing::Contains("SendMessageA(" + fake::Hwnd(button) + ", 48, " +
+                                               std::to_string(reinterpret_cast<plat::UINT_PTR>(font)) + ", 0)"));
+  DoneApplication();
+  Application = new TApplication(nullptr);
+  EXPECT_EQ(fake::Font(font), nullptr);
 }
 
 TEST_F(Forms, DestroyingTheApplicationDestroysFormsAndWindows) {
