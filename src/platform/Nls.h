@@ -20,4 +20,10 @@ UINT GetACP();
 BOOL GetCPInfo(UINT CodePage, CPINFO* lpCPInfo);
 int GetSystemMetrics(int nIndex);
 
+constexpr UINT CP_ACP = 0;
+// Without room (cchWideChar too small) it fails with ERROR_INSUFFICIENT_BUFFER; 0 for cchWideChar
+// asks for the length.
+int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte, WCHAR* lpWideCharStr,
+                        int cchWideChar);
+
 }  // namespace plat

@@ -8,5 +8,6 @@ namespace fake {
 
 void SetAnsiCodePage(plat::UINT codePage);
 void SetDbcsEnabled(bool enabled);
+plat::UINT AnsiCodePage();
 
 }  // namespace fake

@@ -24,6 +24,7 @@ const bool registered = (fake::RegisterReset([] { S() = NlsState{}; }), true);
 namespace fake {
 void SetAnsiCodePage(plat::UINT codePage) { S().codePage = codePage; }
 void SetDbcsEnabled(bool enabled) { S().dbcsEnabled = enabled; }
+plat::UINT AnsiCodePage() { return S().codePage; }
 }  // namespace fake
 
 namespace plat {

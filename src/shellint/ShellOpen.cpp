@@ -1,0 +1,26 @@
+#include "shellint/ShellOpen.h"
+
+#include "boot/BootConfig.h"
+#include "classlib/SysUtils.h"
+#include "platform/Platform.h"
+
+#ifndef TARNWICK_DOWNLOAD_URL
+#error "TARNWICK_DOWNLOAD_URL is set by the build"
+#endif
+
+const std::string DownloadUrl = TARNWICK_DOWNLOAD_URL;
+const std::string DownloadFailedMessage = "表示に失敗しました！\n指定した、URLを確認してください。";
+
+namespace {
+// ShellExecuteA answers with a number in place of an instance handle: above 32 means started.
+bool Started(plat::HINSTANCE result) { return reinterpret_cast<plat::UINT_PTR>(result) > 32; }
+}  // namespace
+
+void OpenBootFile(plat::HWND mainWindow) {
+  if (!Started(plat::ShellExecuteA(mainWindow, nullptr, BootIniPath.c_str(), nullptr, nullptr, plat::SW_SHOWNORMAL)))
+    RaiseLocated();
+}
+
+bool OpenDownloadPage(plat::HWND appWindow) {
+  return Started(plat::ShellExecuteA(appWindow, "open", DownloadUrl.c_str(), nullptr, ".", plat::SW_SHOWNORMAL));
+}
