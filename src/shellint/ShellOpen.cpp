@@ -1,6 +1,7 @@
 #include "shellint/ShellOpen.h"
 
 #include "boot/BootConfig.h"
+#include "classlib/Dialogs.h"
 #include "classlib/SysUtils.h"
 #include "platform/Platform.h"
 
@@ -9,7 +10,6 @@
 #endif
 
 const std::string DownloadUrl = TARNWICK_DOWNLOAD_URL;
-const std::string DownloadFailedMessage = "表示に失敗しました！\n指定した、URLを確認してください。";
 
 namespace {
 // ShellExecuteA answers with a number in place of an instance handle: above 32 means started.
@@ -21,6 +21,7 @@ void OpenBootFile(plat::HWND mainWindow) {
     RaiseLocated();
 }
 
-bool OpenDownloadPage(plat::HWND appWindow) {
-  return Started(plat::ShellExecuteA(appWindow, "open", DownloadUrl.c_str(), nullptr, ".", plat::SW_SHOWNORMAL));
+void OpenDownloadPage(plat::HWND appWindow) {
+  if (!Started(plat::ShellExecuteA(appWindow, "open", DownloadUrl.c_str(), nullptr, ".", plat::SW_SHOWNORMAL)))
+    MessageDlg("表示に失敗しました！\n指定した、URLを確認してください。", mtError, {mbOK}, 0);
 }

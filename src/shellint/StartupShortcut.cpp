@@ -1,11 +1,9 @@
 #include "shellint/StartupShortcut.h"
 
+#include "classlib/Dialogs.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WideText.h"
 #include "platform/Platform.h"
-
-const std::string AlreadyRegisteredNotice = "すでにスタートアップに登録されています。";
-const std::string RegisteredNotice = "スタートアップに登録しました。";
 
 namespace {
 
@@ -91,9 +89,12 @@ bool CreateShortcut(std::string targetPath, std::string linkPath, std::string de
   return plat::SUCCEEDED(file->Save(wideLinkPath, plat::TRUE));
 }
 
-std::string RegisterStartupShortcut(plat::HWND mainWindow, const std::string& exeName, const std::string& title) {
+void RegisterStartupShortcut(plat::HWND mainWindow, const std::string& exeName, const std::string& title) {
   const std::string linkPath = StartupFolder(mainWindow) + "\\" + StartupLinkName(exeName);
-  if (FileExists(linkPath)) return AlreadyRegisteredNotice;
+  if (FileExists(linkPath)) {
+    ShowMessage("すでにスタートアップに登録されています。");
+    return;
+  }
 
   bool saved;
   {
@@ -101,5 +102,5 @@ std::string RegisterStartupShortcut(plat::HWND mainWindow, const std::string& ex
     saved = CreateShortcut(exeName, linkPath, title, ExtractFilePath(exeName));
   }
   if (!saved) RaiseLocated();
-  return RegisteredNotice;
+  ShowMessage("スタートアップに登録しました。");
 }

@@ -4,9 +4,6 @@
 
 #include "platform/Types.h"
 
-extern const std::string AlreadyRegisteredNotice;  // "すでにスタートアップに登録されています。"
-extern const std::string RegisteredNotice;         // "スタートアップに登録しました。"
-
 // The executable's file name with its last extension replaced by ".lnk".
 std::string StartupLinkName(const std::string& exeName);
 
@@ -16,6 +13,6 @@ bool CreateShortcut(std::string targetPath, std::string linkPath, std::string de
                     std::string workingDirectory);
 
 // Places a shortcut to exeName, described by title, in the Startup folder unless a file of its
-// name is there already, and returns the notice for the user. Raises a located error when the
-// folder cannot be found or the shortcut cannot be made.
-std::string RegisterStartupShortcut(plat::HWND mainWindow, const std::string& exeName, const std::string& title);
+// name is there already, and tells the user which. Raises a located error when the folder cannot
+// be found or the shortcut cannot be made.
+void RegisterStartupShortcut(plat::HWND mainWindow, const std::string& exeName, const std::string& title);

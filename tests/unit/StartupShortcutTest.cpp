@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "FakeFixture.h"
+#include "AppFixture.h"
 #include "classlib/SysUtils.h"
 #include "platform/Platform.h"
 #include "platform/fake/FakeShell.h"
+#include "platform/fake/FakeUser.h"
 #include "shellint/StartupShortcut.h"
 
 namespace {
@@ -36,16 +37,37 @@ std::string RegisterError(const std::string& exe = kExe, const std::string& titl
   return "";
 }
 
-// COM and shell calls in order, without the file and text helpers around them.
+// COM and shell calls in order, without the file, text and window calls around them.
 std::vector<std::string> ShellCalls() {
   std::vector<std::string> out;
   for (const auto& c : fake::Calls())
-    if (c.rfind("GetFileAttributesA", 0) != 0 && c.rfind("MultiByteToWideChar", 0) != 0) out.push_back(c);
+    for (const char* prefix : {"SH", "Co", "IShellLinkA::", "IPersistFile::"})
+      if (c.rfind(prefix, 0) == 0) out.push_back(c);
   return out;
 }
 
-class StartupShortcut : public FakeTest {
+// The texts of the message boxes shown, each checked for the plain notice's caption and button.
+std::vector<std::string> Notices() {
+  std::vector<std::string> texts;
+  for (const auto& box : fake::MessageBoxes()) {
+    EXPECT_EQ(box.caption, kTitle);
+    EXPECT_EQ(box.type, plat::MB_OK);
+    texts.push_back(box.text);
+  }
+  return texts;
+}
+
+class StartupShortcut : public AppTest {
  protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    Application->SetTitle(kTitle);
+  }
+  // A fresh platform and application for the next case of a table.
+  void Restart() {
+    TearDown();
+    SetUp();
+  }
   void ExpectEverythingReleased() {
     EXPECT_EQ(fake::LiveComReferences(), 0);
     EXPECT_EQ(fake::LiveItemIdLists(), 0);
@@ -69,10 +91,11 @@ TEST(StartupShortcut_LinkName, ReplacesOnlyTheLastExtensionOfTheFileName) {
 
 TEST_F(StartupShortcut, SavesTheLinkWithTheThreeFieldsAndReleasesEverything) {
   fake::SetSpecialFolderPath(plat::CSIDL_STARTUP, "C:\\ユーザー\\スタートアップ");
-  EXPECT_EQ(RegisterStartupShortcut(kMainWindow, kExe, kTitle), RegisteredNotice);
+  RegisterStartupShortcut(kMainWindow, kExe, kTitle);
+  EXPECT_THAT(Notices(), ElementsAre("スタートアップに登録しました。"));
 
   const std::string link = "C:\\ユーザー\\スタートアップ\\Tarnwick.lnk";
-  EXPECT_THAT(ShellCalls(), ElementsAre("SHGetSpecialFolderLocation(0x1234, 7)", "SHGetPathFromIDListA(item list)",
+  EXPECT_THAT(ShellCalls(), ElementsAre("SHGetSpecialFolderLocation(" + fake::Hwnd(kMainWindow) + ", 7)", "SHGetPathFromIDListA(item list)",
                                         "CoTaskMemFree(item list)", "CoInitialize((null))",
                                         "CoCreateInstance(CLSID_ShellLink, (null), 1, IID_IShellLinkA)",
                                         "IShellLinkA::QueryInterface(IID_IPersistFile)",
@@ -101,7 +124,7 @@ TEST_F(StartupShortcut, SetsOnlyTheGivenFieldsInOrder) {
       {"", "", "", {"SetPath", "SetDescription"}},
   };
   for (const auto& c : cases) {
-    fake::Reset();
+    Restart();
     plat::CoInitialize(nullptr);
     EXPECT_TRUE(CreateShortcut(c.target, StartupLink(), c.description, c.directory)) << c.target;
     plat::CoUninitialize();
@@ -117,9 +140,10 @@ TEST_F(StartupShortcut, SetsOnlyTheGivenFieldsInOrder) {
 
 TEST_F(StartupShortcut, AnyFileOfTheLinksNameCountsAsRegisteredAndStaysUntouched) {
   for (const std::string existing : {"not a shortcut at all", "[ShellLink]\r\nPath=C:\\Other\\other.exe\r\n"}) {
-    fake::Reset();
+    Restart();
     fake::PutFile(StartupLink(), existing);
-    EXPECT_EQ(RegisterStartupShortcut(kMainWindow, kExe, kTitle), AlreadyRegisteredNotice);
+    RegisterStartupShortcut(kMainWindow, kExe, kTitle);
+    EXPECT_THAT(Notices(), ElementsAre("すでにスタートアップに登録されています。"));
     EXPECT_EQ(fake::FileBytes(StartupLink()), existing);
     EXPECT_THAT(fake::CallsTo("CoInitialize"), IsEmpty());
     EXPECT_THAT(fake::ShellLinks(), IsEmpty());
@@ -128,9 +152,10 @@ TEST_F(StartupShortcut, AnyFileOfTheLinksNameCountsAsRegisteredAndStaysUntouched
 }
 
 TEST_F(StartupShortcut, SecondUseOnlySaysItIsRegistered) {
-  EXPECT_EQ(RegisterStartupShortcut(kMainWindow, kExe, kTitle), RegisteredNotice);
+  RegisterStartupShortcut(kMainWindow, kExe, kTitle);
   const auto firstLink = fake::FileBytes(StartupLink());
-  EXPECT_EQ(RegisterStartupShortcut(kMainWindow, kExe, kTitle), AlreadyRegisteredNotice);
+  RegisterStartupShortcut(kMainWindow, kExe, kTitle);
+  EXPECT_THAT(Notices(), ElementsAre("スタートアップに登録しました。", "すでにスタートアップに登録されています。"));
   EXPECT_EQ(fake::ShellLinks().size(), 1u);
   EXPECT_EQ(fake::FileBytes(StartupLink()), firstLink);
 }
@@ -162,9 +187,10 @@ TEST_F(StartupShortcut, EachFailingStepReleasesWhatItHoldsAndSavesNothing) {
        {"IPersistFile::Release()", "IShellLinkA::Release()"}},
   };
   for (const auto& c : cases) {
-    fake::Reset();
+    Restart();
     fake::FailCall(c.op);
     EXPECT_THAT(RegisterError(), MatchesRegex(kLocated)) << c.op;
+    EXPECT_THAT(Notices(), IsEmpty()) << c.op;
     if (!fake::ShellLinks().empty()) {
       EXPECT_EQ(fake::ShellLinks()[0].fieldsSet, c.fieldsSet) << c.op;
       EXPECT_THAT(fake::ShellLinks()[0].savedAs, IsEmpty()) << c.op;
@@ -181,12 +207,13 @@ TEST_F(StartupShortcut, EachFailingStepReleasesWhatItHoldsAndSavesNothing) {
 TEST_F(StartupShortcut, LeavesComAsItFoundIt) {
   // Already initialised by the thread: S_FALSE, which must still be matched.
   ASSERT_EQ(plat::CoInitialize(nullptr), plat::S_OK);
-  EXPECT_EQ(RegisterStartupShortcut(kMainWindow, kExe, kTitle), RegisteredNotice);
+  RegisterStartupShortcut(kMainWindow, kExe, kTitle);
+  EXPECT_TRUE(fake::FileExists(StartupLink()));
   EXPECT_EQ(fake::ComInitDepth(), 1);
   plat::CoUninitialize();
 
   // Not initialised at all: nothing to undo, and the link cannot be made.
-  fake::Reset();
+  Restart();
   fake::FailCall("CoInitialize");
   EXPECT_THAT(RegisterError(), MatchesRegex(kLocated));
   EXPECT_THAT(fake::CallsTo("CoUninitialize"), IsEmpty());
@@ -197,7 +224,7 @@ TEST_F(StartupShortcut, LeavesComAsItFoundIt) {
 TEST_F(StartupShortcut, NoStartupFolderIsALocatedErrorBeforeComIsTouched) {
   std::set<std::string> messages;
   for (const char* op : {"SHGetSpecialFolderLocation", "SHGetPathFromIDListA"}) {
-    fake::Reset();
+    Restart();
     fake::FailCall(op);
     const std::string message = RegisterError();
     EXPECT_THAT(message, MatchesRegex(kLocated)) << op;
@@ -226,7 +253,7 @@ TEST_F(StartupShortcut, TextsBeyondThePathBuffersAreRefusedNotCutShort) {
       {"link path of 260 bytes in 259 units", "C:\\" + std::string(242, 's') + "ス", kExe, kTitle, true},
   };
   for (const auto& c : cases) {
-    fake::Reset();
+    Restart();
     fake::SetSpecialFolderPath(plat::CSIDL_STARTUP, c.startup);
     const std::string link = c.startup + "\\" + StartupLinkName(c.exe);
     const std::string error = RegisterError(c.exe, c.title);

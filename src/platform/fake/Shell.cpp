@@ -12,6 +12,7 @@
 #include "platform/fake/Fake.h"
 #include "platform/fake/FakeNls.h"
 #include "platform/fake/FakeShell.h"
+#include "platform/fake/FakeUser.h"
 #include "platform/fake/FileSystem.h"
 
 namespace plat {
@@ -222,7 +223,7 @@ class LinkObject {
       return o->SetOther("SetRelativePath", fake::Arg(path));
     }
     HRESULT PLAT_WINAPI Resolve(HWND hwnd, DWORD flags) override {
-      fake::Record("IShellLinkA::Resolve(" + HandleText(hwnd) + ", " + std::to_string(flags) + ")");
+      fake::Record("IShellLinkA::Resolve(" + fake::Hwnd(hwnd) + ", " + std::to_string(flags) + ")");
       if (auto hr = Scripted("IShellLinkA::Resolve")) return *hr;
       return S_OK;
     }
@@ -359,7 +360,7 @@ void CoTaskMemFree(LPVOID memory) {
 }
 
 HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, int show) {
-  fake::Record("ShellExecuteA(" + HandleText(hwnd) + ", " + fake::Arg(verb) + ", " + fake::Arg(file) + ", " +
+  fake::Record("ShellExecuteA(" + fake::Hwnd(hwnd) + ", " + fake::Arg(verb) + ", " + fake::Arg(file) + ", " +
                fake::Arg(parameters) + ", " + fake::Arg(directory) + ", " + std::to_string(show) + ")");
   UINT_PTR result = S().shellExecuteResult;
   if (auto f = fake::ShouldFail("ShellExecuteA")) result = f->error;
@@ -367,7 +368,7 @@ HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR verb, LPCSTR file, LPCSTR parameters, 
 }
 
 HRESULT SHGetSpecialFolderLocation(HWND hwnd, int csidl, ITEMIDLIST** list) {
-  fake::Record("SHGetSpecialFolderLocation(" + HandleText(hwnd) + ", " + std::to_string(csidl) + ")");
+  fake::Record("SHGetSpecialFolderLocation(" + fake::Hwnd(hwnd) + ", " + std::to_string(csidl) + ")");
   if (!list) return E_INVALIDARG;
   *list = nullptr;
   if (auto hr = Scripted("SHGetSpecialFolderLocation")) return *hr;
