@@ -88,9 +88,10 @@ class LinkObject {
  public:
   explicit LinkObject(std::size_t record) : link_(this), persist_(this), record_(record) {}
 
-  HRESULT Query(REFIID iid, void** out) {
+  HRESULT Query(REFIID iid, void** out, const std::string& op = "") {
     if (!out) return E_POINTER;
     *out = nullptr;
+    if (auto hr = op.empty() ? std::nullopt : Scripted(op)) return *hr;
     if (IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, IID_IShellLinkA))
       *out = static_cast<IShellLinkA*>(&link_);
     else if (IsEqualGUID(iid, IID_IPersistFile) || IsEqualGUID(iid, IID_IPersist))
@@ -162,8 +163,7 @@ class LinkObject {
     LinkObject* o;
     HRESULT PLAT_WINAPI QueryInterface(REFIID iid, void** out) override {
       fake::Record("IShellLinkA::QueryInterface(" + GuidText(iid) + ")");
-      if (auto hr = Scripted("IShellLinkA::QueryInterface")) return (out ? *out = nullptr : nullptr), *hr;
-      return o->Query(iid, out);
+      return o->Query(iid, out, "IShellLinkA::QueryInterface");
     }
     ULONG PLAT_WINAPI AddRef() override {
       fake::Record("IShellLinkA::AddRef()");
@@ -240,8 +240,7 @@ class LinkObject {
     LinkObject* o;
     HRESULT PLAT_WINAPI QueryInterface(REFIID iid, void** out) override {
       fake::Record("IPersistFile::QueryInterface(" + GuidText(iid) + ")");
-      if (auto hr = Scripted("IPersistFile::QueryInterface")) return (out ? *out = nullptr : nullptr), *hr;
-      return o->Query(iid, out);
+      return o->Query(iid, out, "IPersistFile::QueryInterface");
     }
     ULONG PLAT_WINAPI AddRef() override {
       fake::Record("IPersistFile::AddRef()");
