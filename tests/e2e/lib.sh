@@ -200,6 +200,14 @@ install_program() {
   cp "$E2E_WIN64/src/tarnwick.exe" "$E2E_C/Tarnwick/" || fail "the win64 build lacks tarnwick.exe (scripts/build)"
 }
 
+# Colours at the right end of the virtual desktop's taskbar, where the notification icons sit:
+# one when no icon is there.
+tray_colors() {
+  /usr/bin/import -display "$DISPLAY" -window root png:- 2>/dev/null |
+    /usr/bin/convert png:- -crop 40x20+760+580 +repage -format %k info:
+}
+tray_empty() { [ "$(tray_colors)" = 1 ]; }
+
 # --- texts: the driver prints bytes as hex; expectations are UTF-8 turned into Shift-JIS -----
 sjis_hex() { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | od -An -v -tx1 | tr -d ' \n'; }
 hex_text() {  # HEX -> UTF-8 for messages ("-" is empty)

@@ -50,6 +50,8 @@ answers=$(printf '%s\n' 'cancel Beta' 'ok Alpha' notice 'ok Beta')
 eventually 5 grep -qx 'ok Beta' "$log" || true
 expect_eq "$(cat "$log")" "$answers" "answers the program got"
 
+! tray_empty || fail "no icon in the notification area"
 open_menu
 drive choose "$(menu_index 常駐終了)" gone E2EFixtureCallback -
 expect_eq "$(wine_exit_code fixture)" 0 "exit code"
+eventually 5 tray_empty || fail "the icon stayed in the notification area"
