@@ -1,8 +1,11 @@
 // A tiny resident program for proving the end-to-end driver: a notification-area icon whose
 // right-button menu offers two entries (each asks for confirmation), a notice, the hidden main
-// window with one button per entry, and quitting. Answers are appended to fixture.log beside it.
+// window with one button per entry, registering itself in the Startup folder, a restart request
+// and quitting. Starts and answers are appended to fixture.log beside it.
 #include <windows.h>
+#include <objidl.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <string>
@@ -11,15 +14,19 @@ namespace {
 
 constexpr UINT kCallbackMessage = 1224;
 constexpr UINT kIconId = 7;
-enum : UINT { kAlpha = 101, kBeta = 102, kNotice = 103, kShow = 104, kQuit = 105 };
+enum : UINT { kAlpha = 101, kBeta = 102, kNotice = 103, kShow = 104, kQuit = 105, kStartup = 106, kRestart = 107 };
 
 HWND g_callback = nullptr;
 HWND g_main = nullptr;
 
-void Log(const std::string& line) {
+std::string ExePath() {
   char path[MAX_PATH] = {};
   GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string log = path;
+  return path;
+}
+
+void Log(const std::string& line) {
+  std::string log = ExePath();
   log = log.substr(0, log.find_last_of('\\') + 1) + "fixture.log";
   if (FILE* f = std::fopen(log.c_str(), "ab")) {
     std::fprintf(f, "%s\n", line.c_str());
@@ -33,6 +40,27 @@ void Confirm(const char* name) {
   Log(std::string(answer == IDOK ? "ok " : "cancel ") + name);
 }
 
+void RegisterStartup() {
+  char folder[MAX_PATH] = {};
+  if (!SHGetSpecialFolderPathA(nullptr, folder, CSIDL_STARTUP, TRUE)) return Log("no startup folder");
+  std::string link = std::string(folder) + "\\e2e_fixture_tray.lnk";
+  wchar_t wide[MAX_PATH] = {};
+  MultiByteToWideChar(CP_ACP, 0, link.c_str(), -1, wide, MAX_PATH);
+  CoInitialize(nullptr);
+  IShellLinkA* shellLink = nullptr;
+  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                 reinterpret_cast<void**>(&shellLink)))) {
+    shellLink->SetPath(ExePath().c_str());
+    IPersistFile* file = nullptr;
+    if (SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+      Log(SUCCEEDED(file->Save(wide, TRUE)) ? "registered" : "not registered");
+      file->Release();
+    }
+    shellLink->Release();
+  }
+  CoUninitialize();
+}
+
 void Command(UINT id) {
   switch (id) {
     case kAlpha: Confirm("Alpha"); break;
@@ -40,6 +68,8 @@ void Command(UINT id) {
     case kNotice: MessageBoxA(g_main, "一行目\n二行目", "お知らせ", MB_OK); Log("notice"); break;
     case kShow: ShowWindow(g_main, SW_SHOW); SetForegroundWindow(g_main); break;
     case kQuit: DestroyWindow(g_callback); break;
+    case kStartup: RegisterStartup(); break;
+    case kRestart: Log(ExitWindowsEx(EWX_REBOOT, 0) ? "restart" : "no restart"); break;
     default: break;
   }
 }
@@ -52,6 +82,8 @@ void PopUp(HWND window) {
   AppendMenuA(menu, MF_STRING | MF_GRAYED, 0, "使えない項目");
   AppendMenuA(menu, MF_STRING, kNotice, "お知らせ");
   AppendMenuA(menu, MF_STRING, kShow, "表示");
+  AppendMenuA(menu, MF_STRING, kStartup, "スタートアップに登録");
+  AppendMenuA(menu, MF_STRING, kRestart, "再起動");
   AppendMenuA(menu, MF_STRING, kQuit, "常駐終了");
   POINT at = {};
   GetCursorPos(&at);
@@ -94,6 +126,7 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  Log("start");
   WNDCLASSA cls = {};
   cls.hInstance = instance;
   cls.lpfnWndProc = CallbackProc;

@@ -16,7 +16,8 @@ open_menu() {
 }
 
 open_menu
-expect_eq "$(menu_items)" "$(printf '%s\n' 再起動:Alpha 再起動:Beta - 使えない項目 お知らせ 表示 常駐終了)" "menu items"
+expect_eq "$(menu_items)" "$(printf '%s\n' 再起動:Alpha 再起動:Beta - 使えない項目 お知らせ 表示 スタートアップに登録 再起動 常駐終了)" \
+  "menu items"
 grep -q '^item 3 state [1-9a-f]' <<<"$DRIVEN" || fail "the unusable item is not shown grayed: $DRIVEN"
 e2e_shot menu
 
@@ -48,7 +49,7 @@ drive press 1
 
 answers=$(printf '%s\n' 'cancel Beta' 'ok Alpha' notice 'ok Beta')
 eventually 5 grep -qx 'ok Beta' "$log" || true
-expect_eq "$(cat "$log")" "$answers" "answers the program got"
+expect_eq "$(sed 1d "$log")" "$answers" "answers the program got"
 
 ! tray_empty || fail "no icon in the notification area"
 open_menu
