@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "classlib/Forms.h"
 #include "platform/Platform.h"
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
@@ -45,6 +46,63 @@ void TMenuItem::Click() {
   if (OnClick) OnClick(this);
 }
 
+namespace {
+
+// Owns a system menu for the time it is shown.
+struct MenuHandle {
+  plat::HMENU menu = nullptr;
+  MenuHandle() : menu(plat::CreatePopupMenu()) {
+    if (!menu) throw EMenuError("Cannot create the menu");
+  }
+  ~MenuHandle() {
+    if (menu) plat::DestroyMenu(menu);
+  }
+  MenuHandle(const MenuHandle&) = delete;
+  MenuHandle& operator=(const MenuHandle&) = delete;
+};
+
+// Appends the visible items of parent; an item's command id is its position in commands plus one.
+void AppendItems(plat::HMENU menu, const TMenuItem* parent, std::vector<TMenuItem*>& commands) {
+  for (int i = 0; i < parent->Count(); ++i) {
+    TMenuItem* item = parent->Items(i);
+    if (!item->Visible) continue;
+    bool ok;
+    if (item->IsLine()) {
+      ok = plat::AppendMenuA(menu, plat::MF_SEPARATOR, 0, nullptr);
+    } else if (item->Count() > 0) {
+      MenuHandle sub;
+      AppendItems(sub.menu, item, commands);
+      ok = plat::AppendMenuA(menu, plat::MF_POPUP, reinterpret_cast<plat::UINT_PTR>(sub.menu), item->Caption.c_str());
+      if (ok) sub.menu = nullptr;  // it belongs to the outer menu now
+    } else {
+      commands.push_back(item);
+      ok = plat::AppendMenuA(menu, plat::MF_STRING, commands.size(), item->Caption.c_str());
+    }
+    if (!ok) throw EMenuError("Cannot add the menu item \"" + item->Caption + "\"");
+  }
+}
+
+}  // namespace
+
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(nullptr)) {}
 
 TPopupMenu::~TPopupMenu() { delete FItems; }
+
+void TPopupMenu::Popup(int X, int Y) {
+  if (OnPopup) OnPopup(this);
+  std::vector<TMenuItem*> commands;
+  plat::UINT chosen;
+  {
+    MenuHandle menu;
+    AppendItems(menu.menu, FItems, commands);
+    chosen = static_cast<plat::UINT>(plat::TrackPopupMenu(
+        menu.menu, plat::TPM_LEFTALIGN | plat::TPM_RIGHTBUTTON | plat::TPM_RETURNCMD, X, Y, 0, Application->Handle(),
+        nullptr));
+  }
+  if (chosen == 0 || chosen > commands.size()) return;
+  try {
+    commands[chosen - 1]->Click();
+  } catch (const Exception& e) {
+    Application->ShowException(e);
+  }
+}

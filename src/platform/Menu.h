@@ -4,8 +4,6 @@
 
 namespace plat {
 
-struct RECT;
-
 constexpr UINT MF_STRING = 0x0000;
 constexpr UINT MF_GRAYED = 0x0001;
 constexpr UINT MF_DISABLED = 0x0002;

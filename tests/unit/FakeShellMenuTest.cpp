@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "FakeFixture.h"
+#include "AppFixture.h"
 #include "platform/Platform.h"
 #include "platform/fake/FakeMenu.h"
 #include "platform/fake/FakeNotify.h"
@@ -11,7 +11,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using FakeShell = FakeTest;
-using FakeMenus = FakeTest;
+using FakeMenus = AppTest;
 
 plat::NOTIFYICONDATAA Record(plat::UINT id, plat::UINT flags, plat::HICON icon, const char* tip) {
   plat::NOTIFYICONDATAA d{};
@@ -64,7 +64,7 @@ TEST_F(FakeMenus, RecordsWhatWasShownAndReturnsTheScriptedChoice) {
   plat::AppendMenuA(menu, plat::MF_STRING, 1, "one");
   plat::AppendMenuA(menu, plat::MF_SEPARATOR, 0, nullptr);
   plat::AppendMenuA(menu, plat::MF_POPUP, reinterpret_cast<plat::UINT_PTR>(sub), "more");
-  auto owner = reinterpret_cast<plat::HWND>(0x10);
+  plat::HWND owner = Application->Handle();
   const plat::UINT flags = plat::TPM_RETURNCMD;
 
   EXPECT_EQ(plat::TrackPopupMenu(menu, flags, 3, 4, 0, owner, nullptr), 0) << "no script: cancelled";
@@ -74,6 +74,8 @@ TEST_F(FakeMenus, RecordsWhatWasShownAndReturnsTheScriptedChoice) {
   EXPECT_EQ(plat::TrackPopupMenu(menu, 0, 3, 4, 0, owner, nullptr), plat::TRUE);
   fake::ChooseMenuCommand(1);
   EXPECT_EQ(plat::TrackPopupMenu(menu, flags, 3, 4, 0, nullptr, nullptr), 0) << "an owner window is needed";
+  fake::ChooseMenuCommand(1);
+  EXPECT_EQ(plat::TrackPopupMenu(menu, flags, 3, 4, 0, reinterpret_cast<plat::HWND>(0x10), nullptr), 0);
 
   ASSERT_EQ(fake::ShownMenus().size(), 3u);
   const auto& shown = fake::ShownMenus()[1];

@@ -5,6 +5,7 @@
 
 #include "platform/Kernel.h"
 #include "platform/Menu.h"
+#include "platform/User.h"
 #include "platform/fake/Fake.h"
 #include "platform/fake/FakeMenu.h"
 
@@ -31,7 +32,6 @@ MenuState& S() {
 const bool registered = (fake::RegisterReset([] { S() = MenuState{}; }), true);
 
 constexpr plat::DWORD ERROR_INVALID_MENU_HANDLE = 1401;
-constexpr plat::DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
 
 std::string Handle(plat::HMENU menu) { return S().menus.count(menu) ? "menu" : "bad"; }
 
@@ -136,7 +136,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     fake::SetLastErrorCode(ERROR_INVALID_MENU_HANDLE);
     return FALSE;
   }
-  if (!owner) {
+  if (!IsWindow(owner)) {
     fake::SetLastErrorCode(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }

@@ -1,0 +1,209 @@
+#include "tray/TrayIcon.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "classlib/Forms.h"
+#include "platform/Platform.h"
+
+TStringList* TrayIconList = new TStringList;
+TCallbackWindow* CallbackWindow = nullptr;
+
+namespace {
+
+struct TrayIconListRelease {
+  ~TrayIconListRelease() {
+    delete TrayIconList;
+    TrayIconList = nullptr;
+  }
+} trayIconListRelease;
+
+constexpr plat::UINT kMaxIconID = 999;
+constexpr std::size_t kMaxTip = 62;
+constexpr plat::UINT kMiddleButtonDown = 0x0207;  // WM_MBUTTONDOWN
+constexpr plat::UINT kMiddleButtonUp = 0x0208;    // WM_MBUTTONUP
+
+[[noreturn]] void RaiseRegistrationError() { throw EOutOfMemory("タスクトレイにアイコンを登録できません。"); }
+
+}  // namespace
+
+TCallbackWindow::TCallbackWindow(TComponent* AOwner) : TWinControl(AOwner) {
+  BindMessage(WM_TRAYICON, &TCallbackWindow::CallbackWndProc);
+}
+
+TCallbackWindow::~TCallbackWindow() {
+  if (CallbackWindow == this) CallbackWindow = nullptr;
+}
+
+void TCallbackWindow::CallbackWndProc(TMessage& Message) {
+  if (!TrayIconList) return;
+  int index = TrayIconList->IndexOf(IntToStr(static_cast<std::int32_t>(Message.WParam)));
+  if (index < 0) return;
+  auto* icon = static_cast<TTrayIcon*>(TrayIconList->GetObject(index));
+  plat::POINT point{};
+  plat::GetCursorPos(&point);
+  icon->MouseMessage(static_cast<plat::UINT>(Message.LParam), point.x, point.y);
+}
+
+TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), FIcon(std::make_unique<TIcon>()) {
+  const bool designing = InState(csDesigning);
+  if (!designing) FIcon->OnChange = MethodOf(this, &TTrayIcon::IconChange);
+  FRegistered = false;
+  FAutoPopup = true;
+  FTipHelp = "TipHelp";
+  FVisible = false;
+
+  plat::UINT id = 1;
+  if (TrayIconList->Count() > 0) id = static_cast<plat::UINT>(StrToInt(TrayIconList->Get(TrayIconList->Count() - 1))) + 1;
+  if (id > kMaxIconID) RaiseRegistrationError();
+  FIconID = id;
+  TrayIconList->AddObject(IntToStr(id), this);
+  if (designing) return;
+
+  try {
+    if (!CallbackWindow) {
+      // Without a windowed owner the window is a hidden top-level one, which serves as well.
+      auto* window = new TCallbackWindow(AOwner);
+      CallbackWindow = window;
+      window->SetParent(dynamic_cast<TWinControl*>(AOwner));
+    }
+    auto data = std::make_unique<plat::NOTIFYICONDATAA>();
+    data->cbSize = sizeof(plat::NOTIFYICONDATAA);
+    data->uCallbackMessage = WM_TRAYICON;
+    data->uID = FIconID;
+    data->hWnd = CallbackWindow->Handle();
+    FNotifyData = std::move(data);
+  } catch (...) {
+    // No destructor runs for a constructor that fails: take the list entry back here.
+    TrayIconList->Delete(TrayIconList->IndexOf(IntToStr(FIconID)));
+    throw;
+  }
+}
+
+TTrayIcon::~TTrayIcon() {
+  if (FNotifyData) {
+    if (FRegistered) {
+      try {
+        SetTrayIcon(plat::NIM_DELETE);
+      } catch (const Exception&) {
+        // The picture could not be turned into a handle: the delete does not need one.
+      }
+    }
+    FNotifyData.reset();
+  }
+  if (TrayIconList) {
+    int index = TrayIconList->IndexOf(IntToStr(FIconID));
+    if (index >= 0) TrayIconList->Delete(index);
+  }
+  FIcon.reset();
+}
+
+void TTrayIcon::Loaded() {
+  if (!InState(csDesigning)) SetTrayIcon(plat::NIM_ADD);
+  TComponent::Loaded();
+}
+
+void TTrayIcon::SetAutoPopup(bool Value) {
+  if (Value != FAutoPopup) FAutoPopup = Value;
+}
+
+void TTrayIcon::SetIcon(TIcon* Value) {
+  if (Value == FIcon.get()) return;
+  if (Value) {
+    FIcon->Assign(Value);
+  } else {
+    FIcon->Clear();
+    SetVisible(false);
+  }
+}
+
+void TTrayIcon::SetTipHelp(const std::string& Value) {
+  std::string tip = Value.substr(0, kMaxTip);
+  if (tip == FTipHelp) return;
+  FTipHelp = tip;
+  if (!InState(csDesigning) && FRegistered) SetTrayIcon(plat::NIM_MODIFY);
+}
+
+void TTrayIcon::SetVisible(bool Value) {
+  if (Value == FVisible) return;
+  FVisible = FIcon->Handle() ? Value : false;  // an icon without a picture is never shown
+  if (InState(csDesigning) || InState(csLoading)) return;
+  if (FVisible)
+    SetTrayIcon(plat::NIM_ADD);
+  else if (FRegistered)
+    SetTrayIcon(plat::NIM_DELETE);
+}
+
+void TTrayIcon::IconChange(TObject*) {
+  if (FRegistered) SetTrayIcon(plat::NIM_MODIFY);
+}
+
+void TTrayIcon::SetTrayIcon(int Message) {
+  if (!FNotifyData) return;  // an icon in the designer never reaches the shell
+  plat::NOTIFYICONDATAA& data = *FNotifyData;
+  data.hIcon = FIcon->Handle();
+  std::memcpy(data.szTip, FTipHelp.c_str(), FTipHelp.size() + 1);  // at most 62 bytes and the zero
+  data.uFlags = plat::NIF_MESSAGE | plat::NIF_ICON | (FTipHelp.empty() ? 0 : plat::NIF_TIP);
+  switch (Message) {
+    case plat::NIM_ADD:
+      if (!FVisible) return;
+      if (!plat::Shell_NotifyIconA(plat::NIM_ADD, &data)) RaiseRegistrationError();
+      FRegistered = true;
+      break;
+    case plat::NIM_MODIFY:
+      if (!plat::Shell_NotifyIconA(plat::NIM_MODIFY, &data)) RaiseRegistrationError();
+      break;
+    case plat::NIM_DELETE:
+      plat::Shell_NotifyIconA(plat::NIM_DELETE, &data);
+      FRegistered = false;
+      break;
+    default:
+      break;
+  }
+}
+
+void TTrayIcon::MouseMessage(plat::UINT Msg, int X, int Y) {
+  switch (Msg) {
+    case plat::WM_MOUSEMOVE:
+      if (OnMouseMove) OnMouseMove(this, 0, X, Y);
+      break;
+    case plat::WM_LBUTTONDOWN:
+      if (LBPopupMenu && FAutoPopup)
+        PopupAt(LBPopupMenu, X, Y);
+      else if (OnMouseDown)
+        OnMouseDown(this, mbLeft, ssLeft, X, Y);
+      break;
+    case plat::WM_LBUTTONUP:
+      if (OnMouseUp) OnMouseUp(this, mbLeft, ssLeft, X, Y);
+      break;
+    case plat::WM_LBUTTONDBLCLK:
+      if (OnDblClick) OnDblClick(this);
+      break;
+    case plat::WM_RBUTTONDOWN:
+      if (RBPopupMenu && FAutoPopup)
+        PopupAt(RBPopupMenu, X, Y);
+      else if (OnMouseDown)
+        OnMouseDown(this, mbRight, ssRight, X, Y);
+      break;
+    case plat::WM_RBUTTONUP:
+      if (OnMouseUp) OnMouseUp(this, mbRight, ssRight, X, Y);
+      break;
+    case kMiddleButtonDown:
+      if (OnMouseDown) OnMouseDown(this, mbMiddle, ssMiddle, X, Y);
+      break;
+    case kMiddleButtonUp:
+      if (OnMouseUp) OnMouseUp(this, mbMiddle, ssMiddle, X, Y);
+      break;
+    default:  // the right and middle double-clicks among them
+      break;
+  }
+}
+
+void TTrayIcon::PopupAt(TPopupMenu* Menu, int X, int Y) {
+  // The application's window in front, then its pending messages, so that the menu closes when
+  // the user clicks elsewhere.
+  plat::SetForegroundWindow(Application->Handle());
+  Application->ProcessMessages();
+  Menu->Popup(X, Y);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// An icon in the taskbar's notification area, with its tip, and the one window per process that
+// receives the shell's mouse notifications for every such icon.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "classlib/Controls.h"
+#include "classlib/Icons.h"
+#include "classlib/Menus.h"
+#include "classlib/StringList.h"
+#include "platform/Notify.h"
+
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+
+// The message the shell sends for a mouse action on an icon: wParam the icon's IconID, lParam the
+// mouse message.
+constexpr plat::UINT WM_TRAYICON = plat::WM_USER + 200;
+
+class TCallbackWindow : public TWinControl {
+ public:
+  explicit TCallbackWindow(TComponent* AOwner);
+  ~TCallbackWindow() override;
+  void CallbackWndProc(TMessage& Message);
+};
+
+class TTrayIcon : public TComponent {
+ public:
+  // Raises EOutOfMemory when no identifier is left (1 to 999).
+  explicit TTrayIcon(TComponent* AOwner);
+  ~TTrayIcon() override;
+  void Loaded() override;
+
+  bool AutoPopup() const { return FAutoPopup; }
+  void SetAutoPopup(bool Value);
+  TIcon* Icon() const { return FIcon.get(); }
+  void SetIcon(TIcon* Value);  // copies the picture; none empties it and hides the icon
+  const std::string& TipHelp() const { return FTipHelp; }
+  void SetTipHelp(const std::string& Value);  // keeps the first 62 bytes
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value);
+
+  TPopupMenu* LBPopupMenu = nullptr;  // not owned
+  TPopupMenu* RBPopupMenu = nullptr;  // not owned
+  TNotifyEvent OnDblClick;
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+
+  plat::UINT IconID() const { return FIconID; }
+  bool Registered() const { return FRegistered; }
+
+  // The one operation that talks to the shell: NIM_ADD (only while Visible), NIM_MODIFY or
+  // NIM_DELETE. Raises EOutOfMemory when the shell refuses an add or a modify.
+  void SetTrayIcon(int Message);
+  void IconChange(TObject* Sender);
+
+ private:
+  friend class TCallbackWindow;
+  void MouseMessage(plat::UINT Msg, int X, int Y);
+  void PopupAt(TPopupMenu* Menu, int X, int Y);
+
+  bool FAutoPopup = true;
+  std::unique_ptr<TIcon> FIcon;
+  std::string FTipHelp;
+  bool FVisible = false;
+  plat::UINT FIconID = 0;
+  bool FRegistered = false;
+  std::unique_ptr<plat::NOTIFYICONDATAA> FNotifyData;  // only outside the design state
+};
+
+// Process-wide: every existing icon under the decimal text of its IconID, in creation order.
+extern TStringList* TrayIconList;
+// Made by the first icon constructed outside the design state, owned by that icon's owner. When
+// it is destroyed this goes back to none, and the next icon makes a new one.
+extern TCallbackWindow* CallbackWindow;

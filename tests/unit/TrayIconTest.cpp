@@ -1,0 +1,449 @@
+#include <gmock/gmock.h>
+
+#include <memory>
+
+#include "AppFixture.h"
+#include "classlib/Icons.h"
+#include "platform/Platform.h"
+#include "platform/fake/FakeIcon.h"
+#include "platform/fake/FakeMenu.h"
+#include "platform/fake/FakeNotify.h"
+#include "platform/fake/FakeUser.h"
+#include "tray/TrayIcon.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const char kRegistrationError[] = "タスクトレイにアイコンを登録できません。";
+
+std::string Picture(char colour) {
+  std::array<TColor, 16> palette{};
+  palette[1] = 0x0000FF;
+  palette[2] = 0x00FF00;
+  std::array<std::string_view, 16> rows;
+  static const std::string plain(16, '.');
+  static std::string filled[3] = {"", std::string(16, '1'), std::string(16, '2')};
+  rows.fill(plain);
+  rows[8] = filled[colour - '0'];
+  return MakeIconImage16(palette, rows);
+}
+
+// An owner window holding the icons, as the main form does; every test ends with none left.
+class TrayIconTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    Owner = std::make_unique<TWinControl>(nullptr);
+    Red.LoadFromImage(Picture('1'));
+    Green.LoadFromImage(Picture('2'));
+  }
+  void TearDown() override {
+    Owner.reset();
+    EXPECT_EQ(TrayIconList->Count(), 0);
+    EXPECT_EQ(CallbackWindow, nullptr);
+    EXPECT_THAT(fake::ShellIcons(), IsEmpty()) << "every icon left the notification area";
+    AppTest::TearDown();
+  }
+
+  TTrayIcon* NewIcon() { return new TTrayIcon(Owner.get()); }
+  static void DeleteIcons() {
+    while (TrayIconList->Count() > 0) delete TrayIconList->GetObject(TrayIconList->Count() - 1);
+  }
+  TTrayIcon* ShownIcon() {
+    TTrayIcon* icon = NewIcon();
+    icon->SetIcon(&Red);
+    icon->SetVisible(true);
+    return icon;
+  }
+
+  // The shell calls as "ADD 1 flags 7 tip TipHelp", and the icon handle of each.
+  static std::vector<std::string> Shell() {
+    std::vector<std::string> out;
+    for (const auto& c : fake::NotifyCalls()) {
+      const char* name = c.message == plat::NIM_ADD ? "ADD" : c.message == plat::NIM_MODIFY ? "MODIFY" : "DELETE";
+      out.push_back(std::string(name) + " " + std::to_string(c.uID) + " flags " + std::to_string(c.uFlags) + " tip " +
+                    c.szTip + (c.succeeded ? "" : " refused"));
+    }
+    return out;
+  }
+  static std::vector<plat::HICON> ShellIconHandles() {
+    std::vector<plat::HICON> out;
+    for (const auto& c : fake::NotifyCalls()) out.push_back(c.hIcon);
+    return out;
+  }
+
+  std::unique_ptr<TWinControl> Owner;
+  TIcon Red, Green;
+};
+
+using TrayIcon_IconID = TrayIconTest;
+using TrayIcon_Shell = TrayIconTest;
+using TrayIcon_SetTipHelp = TrayIconTest;
+using TrayIcon_SetIcon = TrayIconTest;
+using TrayIcon_Failure = TrayIconTest;
+using TrayIcon_State = TrayIconTest;
+using TrayIcon_Callback = TrayIconTest;
+
+TEST_F(TrayIcon_IconID, NextIsOneAboveTheLastEntrySoOnlyTheHighestIsReused) {
+  struct Case {
+    int destroyed;  // index of the icon destroyed among 1, 2, 3
+    plat::UINT next;
+  };
+  for (Case c : {Case{2, 3}, Case{1, 4}, Case{0, 4}}) {
+    TTrayIcon* icons[] = {NewIcon(), NewIcon(), NewIcon()};
+    EXPECT_EQ(icons[0]->IconID(), 1u);
+    EXPECT_EQ(TrayIconList->Get(2), "3");
+    EXPECT_EQ(TrayIconList->GetObject(2), icons[2]);
+    delete icons[c.destroyed];
+    TTrayIcon* next = NewIcon();
+    EXPECT_EQ(next->IconID(), c.next) << "after destroying " << c.destroyed + 1;
+    EXPECT_EQ(TrayIconList->Get(TrayIconList->Count() - 1), std::to_string(c.next));
+    DeleteIcons();
+  }
+}
+
+TEST_F(TrayIcon_IconID, NoIconAfter999AndTheListStaysAsItWas) {
+  for (int i = 0; i < 999; ++i) NewIcon();
+  const int components = Owner->ComponentCount();
+  try {
+    NewIcon();
+    ADD_FAILURE() << "a thousandth icon was made";
+  } catch (const EOutOfMemory& e) {
+    EXPECT_EQ(e.Message(), kRegistrationError);
+  }
+  EXPECT_EQ(TrayIconList->Count(), 999);
+  EXPECT_EQ(TrayIconList->Get(998), "999");
+  EXPECT_EQ(Owner->ComponentCount(), components) << "the failed icon left its owner";
+  delete TrayIconList->GetObject(998);
+  EXPECT_EQ(NewIcon()->IconID(), 999u);
+}
+
+TEST_F(TrayIcon_Shell, AddModifyDeleteCarryTheCurrentPictureAndTip) {
+  TTrayIcon* icon = NewIcon();
+  icon->SetIcon(&Red);
+  EXPECT_THAT(Shell(), IsEmpty()) << "not visible yet";
+  icon->SetVisible(true);
+  ASSERT_EQ(fake::NotifyCalls().size(), 1u);
+  const fake::NotifyCall& add = fake::NotifyCalls()[0];
+  EXPECT_EQ(add.cbSize, sizeof(plat::NOTIFYICONDATAA));
+  EXPECT_EQ(add.hWnd, CallbackWindow->Handle());
+  EXPECT_EQ(add.uCallbackMessage, 1224u);
+  EXPECT_EQ(fake::IconImage(add.hIcon), Red.Image());
+  EXPECT_TRUE(icon->Registered());
+
+  icon->SetTipHelp("Tarnwick 2000");
+  icon->Icon()->Assign(&Green);  // a change of the held picture is passed on
+  EXPECT_EQ(fake::IconImage(fake::NotifyCalls().back().hIcon), Green.Image());
+  icon->SetVisible(false);
+  EXPECT_FALSE(icon->Registered());
+  icon->SetVisible(true);  // shown again under the same identifier, with the current picture and tip
+  delete icon;
+  EXPECT_THAT(Shell(), ElementsAre("ADD 1 flags 7 tip TipHelp", "MODIFY 1 flags 7 tip Tarnwick 2000",
+                                   "MODIFY 1 flags 7 tip Tarnwick 2000", "DELETE 1 flags 7 tip Tarnwick 2000",
+                                   "ADD 1 flags 7 tip Tarnwick 2000", "DELETE 1 flags 7 tip Tarnwick 2000"));
+  auto handles = ShellIconHandles();
+  EXPECT_EQ(handles[4], handles[2]);
+}
+
+TEST_F(TrayIcon_Shell, NeverShownWithoutAPicture) {
+  TTrayIcon* icon = NewIcon();
+  icon->SetVisible(true);
+  EXPECT_FALSE(icon->Visible());
+  icon->SetIcon(&Red);
+  EXPECT_FALSE(icon->Visible()) << "a picture does not show the icon by itself";
+  EXPECT_THAT(Shell(), IsEmpty());
+  delete icon;
+  EXPECT_THAT(Shell(), IsEmpty()) << "never added, never deleted";
+}
+
+TEST_F(TrayIcon_SetTipHelp, KeepsFirst62BytesAndSendsNothingWithoutAChange) {
+  TTrayIcon* icon = ShownIcon();
+  // Bytes, not characters: the cut may split a double-byte character.
+  std::string seventy = std::string(61, 'a') + "漢" + std::string(7, 'b');
+  icon->SetTipHelp(seventy);
+  EXPECT_EQ(icon->TipHelp(), seventy.substr(0, 62));
+  icon->SetTipHelp(seventy.substr(0, 62) + "different tail");
+  icon->SetTipHelp(seventy.substr(0, 62));
+  EXPECT_EQ(fake::NotifyCalls().size(), 2u) << "one add, one modify";
+  EXPECT_EQ(fake::NotifyCalls()[1].szTip, seventy.substr(0, 62));
+}
+
+TEST_F(TrayIcon_SetTipHelp, EmptyTipSendsNoTipFlagAndTheShellKeepsTheOldOne) {
+  TTrayIcon* icon = ShownIcon();
+  icon->SetTipHelp("");
+  EXPECT_THAT(Shell(), ElementsAre("ADD 1 flags 7 tip TipHelp", "MODIFY 1 flags 3 tip "));
+  EXPECT_EQ(fake::ShellIcons().at(0).tip, "TipHelp");
+  // A tip set while hidden reaches the shell with the next add only.
+  icon->SetVisible(false);
+  icon->SetTipHelp("later");
+  icon->SetVisible(true);
+  EXPECT_EQ(fake::NotifyCalls().size(), 4u);
+  EXPECT_EQ(fake::ShellIcons().at(0).tip, "later");
+}
+
+TEST_F(TrayIcon_SetIcon, NoneModifiesThenDeletesAndAnEmptyIconStaysShown) {
+  TTrayIcon* icon = ShownIcon();
+  TIcon empty;
+  icon->SetIcon(&empty);
+  EXPECT_TRUE(icon->Visible());
+  EXPECT_TRUE(icon->Registered());
+  icon->SetIcon(&Red);
+  icon->SetIcon(nullptr);
+  EXPECT_FALSE(icon->Visible());
+  EXPECT_FALSE(icon->Registered());
+  EXPECT_THAT(Shell(), ElementsAre("ADD 1 flags 7 tip TipHelp", "MODIFY 1 flags 7 tip TipHelp",
+                                   "MODIFY 1 flags 7 tip TipHelp", "MODIFY 1 flags 7 tip TipHelp",
+                                   "DELETE 1 flags 7 tip TipHelp"));
+  auto handles = ShellIconHandles();
+  EXPECT_EQ(handles[1], nullptr);
+  EXPECT_NE(handles[2], nullptr);
+  EXPECT_EQ(handles[3], nullptr);
+  icon->SetIcon(icon->Icon());  // its own picture: nothing happens
+  EXPECT_EQ(fake::NotifyCalls().size(), 5u);
+}
+
+TEST_F(TrayIcon_Failure, RefusedAddLeavesItVisibleButUnregisteredUntilShownAgain) {
+  TTrayIcon* icon = NewIcon();
+  icon->SetIcon(&Red);
+  fake::FailCall("NIM_ADD");
+  try {
+    icon->SetVisible(true);
+    ADD_FAILURE() << "no error";
+  } catch (const EOutOfMemory& e) {
+    EXPECT_EQ(e.Message(), kRegistrationError);
+  }
+  EXPECT_TRUE(icon->Visible());
+  EXPECT_FALSE(icon->Registered());
+  icon->SetVisible(true);
+  icon->SetTipHelp("not sent");
+  EXPECT_EQ(fake::NotifyCalls().size(), 1u);
+  icon->SetVisible(false);  // nothing to delete
+  icon->SetVisible(true);
+  EXPECT_THAT(Shell(), ElementsAre("ADD 1 flags 7 tip TipHelp refused", "ADD 1 flags 7 tip not sent"));
+  EXPECT_TRUE(icon->Registered());
+}
+
+TEST_F(TrayIcon_Failure, RefusedModifyKeepsTheNewTipAndARefusedDeleteIsNotNoticed) {
+  TTrayIcon* icon = ShownIcon();
+  fake::FailCall("NIM_MODIFY");
+  EXPECT_THROW(icon->SetTipHelp("new"), EOutOfMemory);
+  EXPECT_EQ(icon->TipHelp(), "new");
+  EXPECT_TRUE(icon->Registered());
+  fake::FailCall("NIM_MODIFY");
+  EXPECT_THROW(icon->Icon()->Assign(&Green), EOutOfMemory) << "raised through the change of the picture";
+  EXPECT_EQ(icon->Icon()->Image(), Green.Image());
+  fake::FailCall("NIM_DELETE");
+  icon->SetVisible(false);
+  EXPECT_FALSE(icon->Registered());
+  EXPECT_FALSE(icon->Visible());
+  ASSERT_EQ(fake::ShellIcons().size(), 1u) << "the shell still shows it";
+  plat::NOTIFYICONDATAA d{};
+  d.cbSize = sizeof d;
+  d.hWnd = CallbackWindow->Handle();
+  d.uID = icon->IconID();
+  plat::Shell_NotifyIconA(plat::NIM_DELETE, &d);  // tidy the fake shell for the fixture's check
+}
+
+TEST_F(TrayIcon_State, LoadingDefersTheAddToLoadedAndTheDesignerNeverReachesTheShell) {
+  TTrayIcon* icon = NewIcon();
+  icon->SetLoading(true);
+  icon->SetIcon(&Red);
+  icon->SetVisible(true);
+  EXPECT_TRUE(icon->Visible());
+  EXPECT_THAT(Shell(), IsEmpty());
+  icon->Loaded();
+  EXPECT_FALSE(icon->InState(csLoading));
+  EXPECT_THAT(Shell(), ElementsAre("ADD 1 flags 7 tip TipHelp"));
+
+  TTrayIcon* hidden = NewIcon();  // loaded without Visible: nothing added
+  hidden->SetLoading(true);
+  hidden->Loaded();
+  EXPECT_EQ(fake::NotifyCalls().size(), 1u);
+
+  fake::FailCall("NIM_ADD");
+  TTrayIcon* refused = NewIcon();
+  refused->SetLoading(true);
+  refused->SetIcon(&Red);
+  refused->SetVisible(true);
+  EXPECT_THROW(refused->Loaded(), EOutOfMemory);
+}
+
+TEST_F(TrayIcon_State, InTheDesignerNothingReachesTheShellAndNoWindowIsMade) {
+  auto designer = std::make_unique<TComponent>(nullptr);
+  designer->SetDesigning(true);
+  auto* designed = new TTrayIcon(designer.get());
+  EXPECT_EQ(designed->IconID(), 1u);
+  EXPECT_EQ(TrayIconList->Count(), 1);
+  designed->SetIcon(&Red);
+  designed->SetVisible(true);
+  designed->SetTipHelp("design");
+  designed->Icon()->Assign(&Green);
+  designed->SetLoading(true);
+  designed->Loaded();
+  EXPECT_TRUE(designed->Visible());
+  EXPECT_FALSE(designed->Registered());
+  designer.reset();
+  EXPECT_THAT(Shell(), IsEmpty());
+  EXPECT_EQ(CallbackWindow, nullptr);
+  EXPECT_THAT(fake::Windows(), IsEmpty());
+}
+
+TEST_F(TrayIcon_State, CallbackWindowIsAChildOfTheFirstOwnerAndOutlivesItsIcons) {
+  TTrayIcon* first = NewIcon();
+  ASSERT_NE(CallbackWindow, nullptr);
+  TCallbackWindow* window = CallbackWindow;
+  EXPECT_EQ(window->Owner(), Owner.get());
+  EXPECT_EQ(fake::Window(window->Handle())->parent, Owner->Handle());
+  delete first;
+  NewIcon();
+  EXPECT_EQ(CallbackWindow, window) << "one window for every icon, kept after the last is gone";
+
+  // An icon whose owner is no window still gets one to receive its notifications.
+  Owner.reset();
+  EXPECT_EQ(CallbackWindow, nullptr);
+  auto plain = std::make_unique<TComponent>(nullptr);
+  auto* icon = new TTrayIcon(plain.get());
+  ASSERT_NE(CallbackWindow, nullptr);
+  EXPECT_TRUE(plat::IsWindow(CallbackWindow->Handle()));
+  icon->SetIcon(&Red);
+  icon->SetVisible(true);
+  EXPECT_EQ(fake::ShellIcons().at(0).hWnd, CallbackWindow->Handle());
+  plain.reset();
+  Owner = std::make_unique<TWinControl>(nullptr);
+}
+
+// The callback table: what each mouse message does, recorded as events.
+class TrayIcon_CallbackTable : public TrayIconTest {
+ protected:
+  void SetUp() override {
+    TrayIconTest::SetUp();
+    Icon = ShownIcon();
+    Icon->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+      Log("down", s, b, sh, x, y);
+    };
+    Icon->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { Log("up", s, b, sh, x, y); };
+    Icon->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { Log("move", s, -1, sh, x, y); };
+    Icon->OnDblClick = [this](TObject* s) { Log("dblclick", s, -1, 0, 0, 0); };
+    Menu = new TPopupMenu(Owner.get());
+    auto* item = new TMenuItem(Owner.get());
+    item->Caption = "item";
+    Menu->Items()->Add(item);
+    fake::SetCursorPos(30, 40);
+  }
+  void Log(const char* what, TObject* sender, int button, TShiftState shift, int x, int y) {
+    std::string entry = what;
+    if (sender != Icon) entry += " (other sender)";
+    if (button >= 0) entry += " " + std::to_string(button);
+    if (std::string(what) != "dblclick") entry += " " + std::to_string(shift) + " " + std::to_string(x) + "," + std::to_string(y);
+    Events.push_back(entry);
+  }
+  void Send(plat::LPARAM mouse, plat::WPARAM id = 1) {
+    plat::SendMessageA(CallbackWindow->Handle(), WM_TRAYICON, id, mouse);
+  }
+
+  TTrayIcon* Icon = nullptr;
+  TPopupMenu* Menu = nullptr;
+  std::vector<std::string> Events;
+};
+
+TEST_F(TrayIcon_CallbackTable, EachMouseMessageFiresItsEvent) {
+  struct Case {
+    plat::LPARAM message;
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {
+      {0x200, {"move 0 30,40"}},    {0x201, {"down 0 8 30,40"}},  {0x202, {"up 0 8 30,40"}},
+      {0x203, {"dblclick"}},        {0x204, {"down 1 16 30,40"}}, {0x205, {"up 1 16 30,40"}},
+      {0x206, {}},                  {0x207, {"down 2 32 30,40"}}, {0x208, {"up 2 32 30,40"}},
+      {0x209, {}},                  {0x100, {}},
+  };
+  for (const Case& c : cases) {
+    Events.clear();
+    Send(c.message);
+    EXPECT_EQ(Events, c.events) << "lParam " << c.message;
+  }
+  EXPECT_THAT(fake::ShownMenus(), IsEmpty());
+}
+
+TEST_F(TrayIcon_CallbackTable, PressOpensTheMenuOnlyWithAMenuAndAutoPopup) {
+  struct Case {
+    bool right;  // RBPopupMenu, else LBPopupMenu
+    bool autoPopup;
+    bool menu;
+    bool opens;
+  };
+  for (Case c : {Case{true, true, true, true}, Case{true, false, true, false}, Case{true, true, false, false},
+                 Case{false, true, true, true}, Case{false, false, true, false}, Case{false, true, false, false}}) {
+    SCOPED_TRACE(std::string(c.right ? "right" : "left") + (c.autoPopup ? " auto" : "") + (c.menu ? " menu" : ""));
+    Events.clear();
+    const std::size_t shown = fake::ShownMenus().size();
+    (c.right ? Icon->RBPopupMenu : Icon->LBPopupMenu) = c.menu ? Menu : nullptr;
+    (c.right ? Icon->LBPopupMenu : Icon->RBPopupMenu) = Menu;  // the other button's menu plays no part
+    Icon->SetAutoPopup(c.autoPopup);
+    Send(c.right ? 0x204 : 0x201);
+    Send(c.right ? 0x205 : 0x202);
+    const std::string button = c.right ? "1 16" : "0 8";
+    EXPECT_EQ(fake::ShownMenus().size(), shown + (c.opens ? 1 : 0));
+    if (c.opens) {
+      EXPECT_EQ(fake::ShownMenus().back().x, 30);
+      EXPECT_EQ(fake::ShownMenus().back().y, 40);
+      EXPECT_THAT(Events, ElementsAre("up " + button + " 30,40")) << "the release still fires";
+    } else {
+      EXPECT_THAT(Events, ElementsAre("down " + button + " 30,40", "up " + button + " 30,40"));
+    }
+  }
+  Icon->LBPopupMenu = Icon->RBPopupMenu = nullptr;
+}
+
+TEST_F(TrayIcon_CallbackTable, MenuOpensAfterTheApplicationComesForwardAndItsMessagesAreHandled) {
+  Icon->RBPopupMenu = Menu;
+  plat::PostMessageA(Application->Handle(), plat::WM_NULL, 0, 0);
+  bool queueEmptyWhenShown = false;
+  fake::ScriptMenu([&](const fake::ShownMenu& shown) -> plat::UINT {
+    queueEmptyWhenShown = fake::QueuedMessages().empty();
+    EXPECT_EQ(shown.owner, Application->Handle());
+    EXPECT_EQ(fake::ForegroundWindow(), Application->Handle());
+    return 0;
+  });
+  fake::ClearCalls();
+  Send(0x204);
+  EXPECT_TRUE(queueEmptyWhenShown);
+  std::vector<std::string> order;
+  for (const std::string& call : fake::Calls())
+    for (const char* name : {"GetCursorPos", "SetForegroundWindow", "TrackPopupMenu"})
+      if (call.rfind(name, 0) == 0) order.push_back(name);
+  EXPECT_THAT(order, ElementsAre("GetCursorPos", "SetForegroundWindow", "TrackPopupMenu"));
+}
+
+TEST_F(TrayIcon_CallbackTable, LeftDoubleClickFiresPressReleaseDoubleClickRelease) {
+  for (plat::LPARAM m : {0x201, 0x202, 0x203, 0x202}) Send(m);
+  EXPECT_THAT(Events, ElementsAre("down 0 8 30,40", "up 0 8 30,40", "dblclick", "up 0 8 30,40"));
+}
+
+TEST_F(TrayIcon_CallbackTable, NotificationsFindTheirIconAndUnknownIdentifiersAreIgnored) {
+  TTrayIcon* second = NewIcon();
+  std::vector<std::string> secondEvents;
+  second->OnMouseUp = [&](TObject* s, TMouseButton, TShiftState, int, int) {
+    secondEvents.push_back(s == second ? "second" : "wrong sender");
+  };
+  fake::ClearCalls();
+  Send(0x202, 2);
+  Send(0x202, 3);
+  Send(0x202, static_cast<plat::WPARAM>(-1));
+  EXPECT_THAT(secondEvents, ElementsAre("second"));
+  EXPECT_THAT(Events, IsEmpty());
+  EXPECT_EQ(fake::CallsTo("GetCursorPos").size(), 1u) << "nothing read for an unknown identifier";
+}
+
+TEST_F(TrayIcon_CallbackTable, PickedItemRunsAndItsErrorIsReported) {
+  Icon->RBPopupMenu = Menu;
+  Menu->Items()->Items(0)->OnClick = [](TObject*) { throw Exception("Failed"); };
+  fake::ChooseMenuCaption("item");
+  Send(0x204);
+  ASSERT_EQ(fake::MessageBoxes().size(), 1u);
+  EXPECT_EQ(fake::MessageBoxes()[0].text, "Failed.");
+}
+
+}  // namespace
