@@ -68,7 +68,8 @@ TLabel::~TLabel() {
 void TLabel::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
   CreateSystemClass(Params, "STATIC");
-  Params.Style |= SS_LEFT;
+  // One line, never wrapped: the label's width follows its text.
+  Params.Style |= SS_LEFTNOWORDWRAP;
 }
 
 void TLabel::CreateWnd() {

@@ -65,7 +65,7 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppv
 namespace plat {
 
 // The predefined static control, as labels and pictures use it.
-constexpr DWORD SS_LEFT = 0x00000000;
+constexpr DWORD SS_LEFTNOWORDWRAP = 0x0000000C;
 constexpr DWORD SS_BITMAP = 0x0000000E;
 constexpr UINT STM_SETIMAGE = 0x0172;  // wParam IMAGE_BITMAP, lParam the bitmap; returns the previous one
 constexpr UINT STM_GETIMAGE = 0x0173;
