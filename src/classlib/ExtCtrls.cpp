@@ -60,7 +60,7 @@ TPicture StretchPicture(const TPicture& source, int width, int height) {
 TLabel::TLabel(TComponent* AOwner) : TWinControl(AOwner) {}
 
 TLabel::~TLabel() {
-  // The static control draws with the font until it is gone.
+  // The static control draws with its own font until it is gone.
   if (HandleAllocated()) DestroyHandle();
   if (FFont) DeleteObject(FFont);
 }
@@ -78,11 +78,12 @@ void TLabel::CreateWnd() {
 }
 
 HFONT TLabel::FontHandle() {
+  // The form's font, as the form's other controls draw in it; a label without a form has its own.
+  if (TForm* form = GetParentForm(this)) return form->FontHandle();
   if (!FFont) {
-    TForm* form = GetParentForm(this);
-    TFormFont font = form ? form->Font() : TFormFont{};
-    FFont = CreateFontA(font.Height, 0, 0, 0, FW_NORMAL, 0, 0, 0, font.Charset, OUT_DEFAULT_PRECIS,
-                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, font.Name.c_str());
+    TFormFont font;
+    FFont = CreateFontA(font.Height, 0, 0, 0, FW_NORMAL, 0, 0, 0, font.Charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                        DEFAULT_QUALITY, DEFAULT_PITCH, font.Name.c_str());
   }
   return FFont;
 }

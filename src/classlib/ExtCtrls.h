@@ -48,7 +48,7 @@ class TLabel : public TWinControl {
   void AdjustBounds();
 
   bool FAutoSize = true;
-  plat::HFONT FFont = nullptr;
+  plat::HFONT FFont = nullptr;  // only without a form
 };
 
 enum TBevelCut : std::uint8_t { bvNone, bvLowered, bvRaised, bvSpace };
