@@ -1,2 +1,17 @@
-// Entry point. The resident program grows here; for now it only proves the Windows build links.
-int main() { return 0; }
+// Entry point: the resident program runs until its main window closes.
+#include "classlib/Forms.h"
+#include "shell/Main.h"
+
+int main() {
+  try {
+    Application->Initialize();
+    Application->SetTitle("Tarnwick 2000");
+    Application->CreateForm(MainForm);
+    Application->SetShowMainForm(false);
+    Application->Run();
+  } catch (const Exception& error) {
+    Application->ShowException(error);
+  }
+  DoneApplication();
+  return 0;
+}

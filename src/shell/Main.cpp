@@ -1,0 +1,31 @@
+#include "shell/Main.h"
+
+#include "platform/Platform.h"
+
+TMainForm* MainForm = nullptr;
+
+TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {}
+
+TMainForm::~TMainForm() {
+  // Normally released by FormClose; a restart ends the program without closing the window.
+  delete FEntryKeys;
+  FEntryKeys = nullptr;
+}
+
+void TMainForm::FormCreate(TObject*) {
+  TestVersion();
+  BackupAndRestoreAtStartup();
+  FillEntryList();
+}
+
+void TMainForm::FormClose(TObject*, TCloseAction&) {
+  delete FEntryKeys;
+  FEntryKeys = nullptr;
+}
+
+void TMainForm::FormShow(TObject*) {}
+
+void TMainForm::N1Click(TObject*) { Close(); }
+
+// Posted, so the window is shown by the loop after the menu has closed.
+void TMainForm::miRebootClick(TObject*) { plat::PostMessageA(Handle(), plat::WM_SYSCOMMAND, plat::SC_RESTORE, 0); }

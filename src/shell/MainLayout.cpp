@@ -1,0 +1,68 @@
+// The main window's stored layout.
+#include "shell/Main.h"
+#include "shell/MainIcon.h"
+
+namespace {
+constexpr std::uint8_t SHIFTJIS_CHARSET = 128;
+}
+
+void TMainForm::ReadLayout() {
+  SetLeft(374);
+  SetTop(273);
+  SetBorderStyle(bsDialog);
+  SetCaption("Tarnwick2000");
+  SetClientHeight(97);
+  SetClientWidth(241);
+  SetColor(clBtnFace);
+  Font().Charset = SHIFTJIS_CHARSET;
+  Font().Color = clWindowText;
+  Font().Height = -12;
+  Font().Name = "ＭＳ Ｐゴシック";
+  OnCreate = MethodOf(this, &TMainForm::FormCreate);
+  OnShow = MethodOf(this, &TMainForm::FormShow);
+  OnClose = MethodOf(this, &TMainForm::FormClose);
+
+  // The buttons overlap by one pixel: 25 high at a pitch of 24.
+  TButton** buttons[] = {&Button1, &Button2, &Button3, &Button4};
+  for (int i = 0; i < 4; ++i) {
+    TButton* button = CreateComponent<TButton>("Button" + std::to_string(i + 1), this);
+    button->SetBounds(0, 24 * i, 241, 25);
+    button->SetCaption("Not In Use");
+    button->SetEnabled(false);
+    button->Tag = -1;
+    button->OnClick = MethodOf(this, &TMainForm::ButtonClick);
+    *buttons[i] = button;
+  }
+
+  TrayIcon1 = CreateComponent<TTrayIcon>("TrayIcon1");
+  LoadMainIcon(TrayIcon1->Icon());
+  TrayIcon1->SetTipHelp("Tarnwick2000");
+  TrayIcon1->SetVisible(true);
+
+  IconRBPopup = CreateComponent<TPopupMenu>("IconRBPopup");
+  struct ItemLayout {
+    TMenuItem** field;
+    const char* name;
+    const char* caption;
+    void (TMainForm::*onClick)(TObject*);
+  };
+  const ItemLayout items[] = {
+      {&N2, "N2", "スタートアップに登録", &TMainForm::N2Click},
+      {&Bootini1, "Bootini1", "Boot.ini の編集", &TMainForm::Bootini1Click},
+      {&Break1, "Break1", "-", nullptr},
+      {&miReboot, "miReboot", "再起動", &TMainForm::miRebootClick},
+      {&Break2, "Break2", "-", nullptr},
+      {&N3, "N3", "最新版ダウンロード", &TMainForm::N3Click},
+      {&About1, "About1", "バージョン情報", &TMainForm::About1Click},
+      {&N1, "N1", "常駐終了", &TMainForm::N1Click},
+  };
+  for (const ItemLayout& layout : items) {
+    TMenuItem* item = CreateComponent<TMenuItem>(layout.name);
+    item->Caption = layout.caption;
+    if (layout.onClick) item->OnClick = MethodOf(this, layout.onClick);
+    IconRBPopup->Items()->Add(item);
+    *layout.field = item;
+  }
+
+  TrayIcon1->RBPopupMenu = IconRBPopup;
+}
