@@ -1,6 +1,7 @@
 #include "shell/Main.h"
 
 #include "platform/Platform.h"
+#include "version/Version.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -29,3 +30,6 @@ void TMainForm::N1Click(TObject*) { Close(); }
 
 // Posted, so the window is shown by the loop after the menu has closed.
 void TMainForm::miRebootClick(TObject*) { plat::PostMessageA(Handle(), plat::WM_SYSCOMMAND, plat::SC_RESTORE, 0); }
+
+// The same box every time; its result means nothing here.
+void TMainForm::About1Click(TObject*) { AboutBox->ShowModal(); }

@@ -4,4 +4,3 @@
 void TMainForm::N2Click(TObject*) {}
 void TMainForm::Bootini1Click(TObject*) {}
 void TMainForm::N3Click(TObject*) {}
-void TMainForm::About1Click(TObject*) {}

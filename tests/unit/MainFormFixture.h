@@ -11,8 +11,10 @@
 #include "platform/fake/FakeMenu.h"
 #include "platform/fake/FakeSession.h"
 #include "platform/fake/FakeUser.h"
+#include "platform/fake/FakeVersion.h"
 #include "shell/Main.h"
 #include "unit/FakeFixture.h"
+#include "version/Version.h"
 
 inline const std::string kExe = R"(D:\Tools\Tarnwick.exe)";
 inline const std::string kMaster = R"(D:\Tools\Boot.Ini.master.bak)";
@@ -40,12 +42,14 @@ class MainFormTest : public FakeTest {
   void SetUp() override {
     FakeTest::SetUp();
     fake::SetModuleFileName(kExe);
+    fake::PutVersionInfo(kExe, fake::FixedVersion(0, 3, 3, 9));
     DoneApplication();
     Application = new TApplication(nullptr);
   }
   void TearDown() override {
     DoneApplication();
     MainForm = nullptr;
+    AboutBox = nullptr;
     FakeTest::TearDown();
   }
 
@@ -54,6 +58,7 @@ class MainFormTest : public FakeTest {
     Application->Initialize();
     Application->SetTitle("Tarnwick 2000");
     Application->CreateForm(MainForm);
+    Application->CreateForm(AboutBox);
     return MainForm;
   }
 

@@ -202,3 +202,15 @@ TEST_F(MainFormTest, QuitClosesTheMainWindowAndEndsTheLoop) {
   EXPECT_EQ(form->EntryKeys(), nullptr);
   EXPECT_TRUE(fake::QuitPosted());
 }
+
+TEST_F(MainFormTest, VersionItemShowsTheSameAboutBoxEachTime) {
+  TMainForm* form = StartWithBootFile(kThreeEntries);
+  TAboutBox* box = AboutBox;
+  for (int i = 0; i < 2; ++i) {
+    plat::PostMessageA(box->OKButton->Handle(), plat::BM_CLICK, 0, 0);
+    form->About1->Click();
+    EXPECT_EQ(AboutBox, box);
+    EXPECT_FALSE(plat::IsWindowVisible(box->Handle()));
+  }
+  EXPECT_EQ(box->Version->Caption(), "Version 0.3 Rel:3 Build:9");
+}
