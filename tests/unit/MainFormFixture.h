@@ -10,6 +10,7 @@
 #include "platform/fake/Fake.h"
 #include "platform/fake/FakeMenu.h"
 #include "platform/fake/FakeSession.h"
+#include "platform/fake/FakeShell.h"
 #include "platform/fake/FakeUser.h"
 #include "platform/fake/FakeVersion.h"
 #include "shell/Main.h"

@@ -214,3 +214,22 @@ TEST_F(MainFormTest, VersionItemShowsTheSameAboutBoxEachTime) {
   }
   EXPECT_EQ(box->Version->Caption(), "Version 0.3 Rel:3 Build:9");
 }
+
+TEST_F(MainFormTest, ShellCommandsUseTheirWindowsAndTheProgramsNames) {
+  TMainForm* form = StartWithBootFile(kThreeEntries);
+  fake::ClearCalls();
+  form->N2->Click();
+  EXPECT_TRUE(fake::FileExists(R"(C:\Documents and Settings\User\Start Menu\Programs\Startup\Tarnwick.lnk)"));
+  ASSERT_EQ(fake::ShellLinks().size(), 1u);
+  EXPECT_EQ(fake::ShellLinks()[0].path, kExe);
+  EXPECT_EQ(fake::ShellLinks()[0].description, "Tarnwick 2000");
+
+  form->Bootini1->Click();
+  form->N3->Click();
+  const auto opened = fake::CallsTo("ShellExecuteA");
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_NE(opened[0].find(fake::Hwnd(form->Handle())), std::string::npos) << opened[0];
+  EXPECT_NE(opened[0].find(kBootIni), std::string::npos) << opened[0];
+  EXPECT_NE(opened[1].find(fake::Hwnd(Application->Handle())), std::string::npos) << opened[1];
+  EXPECT_NE(opened[1].find("https://"), std::string::npos) << opened[1];
+}
