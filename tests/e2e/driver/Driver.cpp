@@ -7,6 +7,7 @@
 //   start CMDLINE              start a program, wait until it waits for input     -> started PID
 //   wait-exit                  wait for the started program to end               -> exit CODE
 //   find CLASS CAPTION         wait for a top-level window ("-" = any)          -> window ...
+//   child CLASS                wait for a window of CLASS inside the found one    -> window ...
 //   gone CLASS CAPTION         wait until no such top-level window is left        -> gone
 //   post MSG WPARAM LPARAM     post to the found window (numbers or WM_ names)    -> posted
 //   menu                       wait for the open popup menu, read its items       -> menu N, item ...
@@ -308,6 +309,15 @@ int Run(int argc, char** argv) {
     } else if (command == "find") {
       std::string cls = Arg(next("find")), caption = Arg(next("find"));
       state.window = WaitFor(state, "the window", [&] { return FindTop(cls, caption); });
+      PrintWindow("window", state.window);
+    } else if (command == "child") {
+      std::string cls = Arg(next("child"));
+      HWND parent = NeedWindow(state);
+      state.window = WaitFor(state, "the child window", [&]() -> HWND {
+        for (HWND child : Children(parent))
+          if (ClassOf(child) == cls) return child;
+        return nullptr;
+      });
       PrintWindow("window", state.window);
     } else if (command == "gone") {
       std::string cls = Arg(next("gone")), caption = Arg(next("gone"));

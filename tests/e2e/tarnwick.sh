@@ -1,0 +1,47 @@
+# Helpers of the scenarios that drive tarnwick.exe (sourced after lib.sh and e2e_begin).
+# shellcheck shell=bash
+install_program
+TW_BOOT=$E2E_C/Boot.Ini
+TW_MASTER=$E2E_C/Tarnwick/Boot.Ini.master.bak
+TW_RESTORE=$E2E_C/Tarnwick/Boot.Ini.bak
+TW_TITLE="Tarnwick 2000"
+TW_ENTRY_PREFIX=再起動:
+
+# tw_start NAME: start the program and wait for its main window (hidden) to exist.
+tw_start() {
+  wine_start "$1" "$TARNWICK"
+}
+
+# tw_box_is CAPTION TEXT: the open message box reads so (texts in UTF-8, compared as Shift-JIS).
+tw_box_is() {
+  drive box
+  expect_eq "$(hex_text "$(driven_field box caption)")" "$1" "message box caption"
+  expect_eq "$(hex_text "$(driven_field box text)")" "$2" "message box text"
+  expect_eq "$(driven_field box caption)" "$(sjis_hex "$1")" "message box caption bytes"
+  expect_eq "$(driven_field box text)" "$(sjis_hex "$2")" "message box text bytes"
+}
+
+tw_first_start_message() {
+  tw_box_is "$TW_TITLE" '初回起動ですので、現在の C:\Boot.Ini を C:\Tarnwick\Boot.Ini.master.bak にバックアップしました。'
+  drive press 1
+}
+
+# The icon's menu, as the shell opens it on a right-button press; items via menu_items.
+tw_menu() {
+  drive find TMainForm Tarnwick2000 child TCallbackWindow post 1224 1 WM_RBUTTONDOWN menu
+}
+
+tw_quit() {  # NAME of the started program: "常駐終了", exit code 0, the icon gone
+  tw_menu
+  drive choose "$(menu_index 常駐終了)" gone TMainForm Tarnwick2000
+  expect_eq "$(wine_exit_code "$1")" 0 "exit code after 常駐終了"
+  eventually 5 tray_empty || fail "the icon stayed in the notification area"
+}
+
+# The menu of a complete start with these display names.
+tw_full_menu() {  # NAME...
+  printf '%s\n' スタートアップに登録 "Boot.ini の編集" -
+  local name
+  for name in "$@"; do printf '%s\n' "$TW_ENTRY_PREFIX$name"; done
+  printf '%s\n' - 最新版ダウンロード バージョン情報 常駐終了
+}
