@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Choosing a boot entry with Windows 2000's version (the privilege path): the icon's entry item and
+# the main window's button ask the same; Cancel leaves the boot file as it was and a restore copy;
+# OK writes timeout=0 and default=the entry's key and requests the restart, which ends the
+# program; the next start puts the original bytes back and deletes the restore copy.
+set -euo pipefail
+source "$(dirname "$0")/../lib.sh"
+e2e_begin tarnwick_change
+source "$E2E_SOURCE/tarnwick.sh"
+
+sample_boot_ini >"$TW_BOOT"
+cp "$TW_BOOT" "$E2E_DIR/original"
+wine_run 30 reg add 'HKCU\Software\Wine' /v Version /d win2k /f >/dev/null
+key='multi(0)disk(0)rdisk(0)partition(2)\WINNT'
+confirmation='Windows 2000 Professionalを起動します。よろしいですか。'
+
+tw_start tarnwick
+tw_first_start_message
+tw_menu
+drive choose "$(menu_index "再起動:Windows 2000 Professional")"
+tw_box_is 再起動 "$confirmation"
+grep -q '^button 2 ' <<<"$DRIVEN" || fail "the confirmation has no Cancel"
+e2e_shot confirmation
+drive press 2
+cmp -s "$TW_BOOT" "$E2E_DIR/original" || fail "Cancel changed the boot file"
+cmp -s "$TW_RESTORE" "$E2E_DIR/original" || fail "no restore copy of the boot file after Cancel"
+
+# The main window, restored as its "再起動" item would; its second button is the same entry.
+drive find TMainForm Tarnwick2000 post WM_SYSCOMMAND SC_RESTORE 0 visible 1 children
+buttons=$(awk '$1 == "child" && $4 == "Button" { print $2, $10, $NF }' <<<"$DRIVEN")
+e2e_shot main
+second=$(awk -v t="$(sjis_hex "Windows 2000 Professional")" '$3 == t && $2 == 1 { print $1; exit }' <<<"$buttons")
+[ -n "$second" ] || fail "no enabled button for the entry: $DRIVEN"
+drive find TMainForm Tarnwick2000 click "$second"
+tw_box_is 再起動 "$confirmation"
+drive press 1
+
+# The two writes, everything else as it was (Wine rewrites the layout: compare the content).
+expected=$(profile_content "$E2E_DIR/original" |
+  sed -e 's/^timeout=.*/timeout=0/' -e "s/^default=.*/default=${key//\\/\\\\}/")
+changed() { [ "$(profile_content "$TW_BOOT")" = "$expected" ]; }
+eventually 5 changed || fail "after OK the boot file reads: $(profile_content "$TW_BOOT")"
+wine_exit_code tarnwick 20 >/dev/null  # the restart ends the program
+cmp -s "$TW_RESTORE" "$E2E_DIR/original" || fail "the restore copy is not the boot file before the change"
+
+tw_start tarnwick2
+tw_menu
+drive escape
+cmp -s "$TW_BOOT" "$E2E_DIR/original" || fail "the next start did not put the original bytes back"
+[ ! -e "$TW_RESTORE" ] || fail "the restore copy was not deleted"
+tw_quit tarnwick2
