@@ -186,6 +186,7 @@ std::vector<TForm*> TApplication::ShownForms() const {
 }
 
 TModalScope::TModalScope(TForm* except) {
+  FActive = GetActiveWindow();
   if (!Application) return;
   for (TForm* form : Application->ShownForms())
     if (form != except && IsWindowEnabled(form->Handle())) {
@@ -197,4 +198,5 @@ TModalScope::TModalScope(TForm* except) {
 TModalScope::~TModalScope() {
   for (HWND h : FDisabled)
     if (IsWindow(h)) EnableWindow(h, TRUE);
+  if (FActive && IsWindow(FActive) && IsWindowVisible(FActive)) SetActiveWindow(FActive);
 }

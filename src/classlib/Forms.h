@@ -215,7 +215,8 @@ class TApplication : public TComponent {
   bool FTerminated = false;
 };
 
-// Disables the application's shown forms but one while a modal window is up.
+// Disables the application's shown forms but one while a modal window is up, and gives the
+// activation back to the window that had it when the modal window is gone.
 class TModalScope {
  public:
   explicit TModalScope(TForm* except = nullptr);
@@ -225,6 +226,7 @@ class TModalScope {
 
  private:
   std::vector<plat::HWND> FDisabled;
+  plat::HWND FActive = nullptr;
 };
 
 extern TApplication* Application;

@@ -239,6 +239,8 @@ BOOL GetWindowRect(HWND hWnd, RECT* lpRect);
 BOOL AdjustWindowRectEx(RECT* lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle);
 HWND SetFocus(HWND hWnd);
 BOOL SetForegroundWindow(HWND hWnd);
+HWND GetActiveWindow();
+HWND SetActiveWindow(HWND hWnd);
 HCURSOR LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
 HMODULE GetModuleHandleA(LPCSTR lpModuleName);
 BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, LPVOID pvParam, UINT fWinIni);

@@ -239,6 +239,7 @@ TEST_F(Forms, ShowModalRunsUntilAButtonSetsTheModalResult) {
   EXPECT_EQ(box->ShowModal(), mrOk);
   EXPECT_TRUE(mainDisabledMeanwhile);
   EXPECT_TRUE(plat::IsWindowEnabled(form->Handle()));
+  EXPECT_EQ(fake::ActiveWindow(), form->Handle());  // back to the form that had it
   EXPECT_FALSE(box->Visible());
   EXPECT_FALSE(fake::Window(box->Handle())->visible);
   EXPECT_THAT(events, testing::Contains("FormClose"));
@@ -246,6 +247,21 @@ TEST_F(Forms, ShowModalRunsUntilAButtonSetsTheModalResult) {
   plat::PostMessageA(box->Handle(), plat::WM_CLOSE, 0, 0);
   EXPECT_EQ(box->ShowModal(), mrCancel);
   EXPECT_THROW((box->Show(), box->ShowModal()), EInvalidOperation);
+}
+
+TEST_F(Forms, AMessageBoxDisablesTheShownFormsUntilItCloses) {
+  Application->CreateForm(form);
+  form->Show();
+  bool disabled = false;
+  fake::OnMessageBox([&](const fake::MessageBoxCall&) {
+    disabled = !plat::IsWindowEnabled(form->Handle());
+    plat::SetActiveWindow(Application->Handle());  // what closing a box does to the activation
+    return plat::IDOK;
+  });
+  Application->ShowException(Exception("x"));
+  EXPECT_TRUE(disabled);
+  EXPECT_TRUE(plat::IsWindowEnabled(form->Handle()));
+  EXPECT_EQ(fake::ActiveWindow(), form->Handle());
 }
 
 TEST_F(Forms, ButtonClickRunsOnClickAndReportsItsError) {

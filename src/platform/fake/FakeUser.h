@@ -58,7 +58,8 @@ void OnMessageBox(std::function<int(const MessageBoxCall&)> handler);
 
 void SetCursorPos(int x, int y);
 void SetWorkArea(const plat::RECT& area);  // default 0,0 - 800,572
-plat::HWND ForegroundWindow();
+plat::HWND ForegroundWindow();  // SetForegroundWindow also makes the window active
+plat::HWND ActiveWindow();
 plat::HWND FocusWindow();
 
 }  // namespace fake

@@ -34,6 +34,7 @@ struct UserState {
   POINT cursor{0, 0};
   RECT workArea{0, 0, 800, 572};
   HWND foreground = nullptr;
+  HWND active = nullptr;
   HWND focus = nullptr;
 };
 
@@ -123,6 +124,7 @@ void Destroy(HWND hwnd) {
   auto& q = S().queue;
   q.erase(std::remove_if(q.begin(), q.end(), [&](const MSG& m) { return m.hwnd == hwnd; }), q.end());
   if (S().foreground == hwnd) S().foreground = nullptr;
+  if (S().active == hwnd) S().active = nullptr;
   if (S().focus == hwnd) S().focus = nullptr;
 }
 
@@ -169,6 +171,7 @@ void OnMessageBox(std::function<int(const MessageBoxCall&)> handler) { S().boxHa
 void SetCursorPos(int x, int y) { S().cursor = POINT{x, y}; }
 void SetWorkArea(const RECT& area) { S().workArea = area; }
 HWND ForegroundWindow() { return S().foreground; }
+HWND ActiveWindow() { return S().active; }
 HWND FocusWindow() { return S().focus; }
 
 }  // namespace fake
@@ -388,7 +391,18 @@ BOOL SetForegroundWindow(HWND hwnd) {
   fake::Record("SetForegroundWindow(" + fake::Hwnd(hwnd) + ")");
   if (!FindOrFail(hwnd)) return FALSE;
   S().foreground = hwnd;
+  S().active = hwnd;
   return TRUE;
+}
+
+HWND GetActiveWindow() { return S().active; }
+
+HWND SetActiveWindow(HWND hwnd) {
+  fake::Record("SetActiveWindow(" + fake::Hwnd(hwnd) + ")");
+  if (hwnd && !FindOrFail(hwnd)) return nullptr;
+  HWND old = S().active;
+  S().active = hwnd;
+  return old;
 }
 
 HCURSOR LoadCursorA(HINSTANCE, LPCSTR) { return reinterpret_cast<HCURSOR>(static_cast<UINT_PTR>(0x7F00)); }

@@ -51,6 +51,8 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle) {
 }
 HWND SetFocus(HWND wnd) { return ::SetFocus(wnd); }
 BOOL SetForegroundWindow(HWND wnd) { return ::SetForegroundWindow(wnd); }
+HWND GetActiveWindow() { return ::GetActiveWindow(); }
+HWND SetActiveWindow(HWND wnd) { return ::SetActiveWindow(wnd); }
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) { return ::LoadCursorA(instance, name); }
 HMODULE GetModuleHandleA(LPCSTR name) { return ::GetModuleHandleA(name); }
 BOOL SystemParametersInfoA(UINT action, UINT param, LPVOID value, UINT winIni) {
