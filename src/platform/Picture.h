@@ -1,14 +1,10 @@
 #pragma once
 // The few GDI calls behind the About box: a 16-colour picture made into a bitmap, the dialog
 // font of labels and the measuring of their text, and the bevels of panels.
+#include "platform/Gdi.h"
 #include "platform/Types.h"
 
 namespace plat {
-
-struct SIZE {
-  LONG cx;
-  LONG cy;
-};
 
 struct RGBQUAD {
   BYTE rgbBlue;
@@ -40,18 +36,11 @@ struct BITMAPINFO {
 constexpr DWORD BI_RGB = 0;
 constexpr UINT DIB_RGB_COLORS = 0;
 
-constexpr int FW_NORMAL = 400;
-constexpr DWORD DEFAULT_CHARSET = 1;
-constexpr DWORD SHIFTJIS_CHARSET = 128;
 constexpr DWORD OUT_DEFAULT_PRECIS = 0;
 constexpr DWORD CLIP_DEFAULT_PRECIS = 0;
 constexpr DWORD DEFAULT_QUALITY = 0;
 constexpr DWORD DEFAULT_PITCH = 0;
 
-HDC GetDC(HWND hWnd);  // null: the screen
-int ReleaseDC(HWND hWnd, HDC hDC);
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h);
-BOOL DeleteObject(HGDIOBJ ho);
 HFONT CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,
                   DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
                   DWORD iQuality, DWORD iPitchAndFamily, LPCSTR pszFaceName);

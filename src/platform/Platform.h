@@ -3,6 +3,7 @@
 // with the Win32 names and argument orders. Windows builds forward to the real API (win32/),
 // the native build links the in-memory simulation (fake/).
 #include "platform/Com.h"
+#include "platform/Gdi.h"
 #include "platform/Icon.h"
 #include "platform/Kernel.h"
 #include "platform/Menu.h"

@@ -75,3 +75,11 @@ void TTvStringList::AssignRows(std::vector<std::string>&& rows) {
   }
   EndUpdate();
 }
+
+void TTvStringList::DeleteFirst(int count) {
+  if (count <= 0) return;
+  if (count > Count()) IndexError(count - 1);
+  Changing();
+  Items().erase(Items().begin(), Items().begin() + count);
+  Changed();
+}

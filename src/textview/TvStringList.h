@@ -23,6 +23,9 @@ class TTvStringList : public TStringList {
   // into their line, so saving writes back the text that was loaded.
   std::string GetTextStr() const override;
 
+  // Removes the first `count` lines as one change (a line limit drops many lines at once).
+  void DeleteFirst(int count);
+
   int MaxLength() const { return FMaxLength; }
   TMaxLengthChangeEvent OnMaxLengthChange;
 

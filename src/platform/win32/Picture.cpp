@@ -3,17 +3,12 @@
 // After our declarations: <windows.h> defines TRUE, MAX_PATH, ... as macros.
 #include <windows.h>
 
-static_assert(sizeof(plat::SIZE) == sizeof(::SIZE));
 static_assert(sizeof(plat::RGBQUAD) == sizeof(::RGBQUAD));
 static_assert(sizeof(plat::BITMAPINFOHEADER) == sizeof(::BITMAPINFOHEADER));
 static_assert(sizeof(plat::BITMAPINFO) == sizeof(::BITMAPINFO));
 
 namespace plat {
 
-HDC GetDC(HWND hWnd) { return ::GetDC(hWnd); }
-int ReleaseDC(HWND hWnd, HDC hDC) { return ::ReleaseDC(hWnd, hDC); }
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) { return ::SelectObject(hdc, h); }
-BOOL DeleteObject(HGDIOBJ ho) { return ::DeleteObject(ho); }
 
 HFONT CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,
                   DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
