@@ -25,6 +25,21 @@ TEST_F(FakeFiles, ReadOnlyTargetRefusesCopyAndDelete) {
   EXPECT_EQ(fake::FileBytes("C:\\Boot.Ini"), "ini");
 }
 
+TEST_F(FakeFiles, HiddenOrSystemTargetTakesOnlyACopyThatKeepsThoseAttributes) {
+  constexpr plat::DWORD hiddenSystem = plat::FILE_ATTRIBUTE_HIDDEN | plat::FILE_ATTRIBUTE_SYSTEM;
+  struct Case {
+    plat::DWORD source;
+    bool copied;
+  } cases[] = {{0, false}, {plat::FILE_ATTRIBUTE_HIDDEN, false}, {hiddenSystem, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    fake::PutFile("C:\\Boot.Ini", "ini", hiddenSystem);
+    fake::PutFile("D:\\x", "x", c.source);
+    EXPECT_EQ(plat::CopyFileA("D:\\x", "C:\\Boot.Ini", plat::FALSE) != plat::FALSE, c.copied);
+    EXPECT_EQ(fake::FileBytes("C:\\Boot.Ini"), c.copied ? "x" : "ini");
+  }
+}
+
 TEST_F(FakeFiles, MissingSourceFailsWithFileNotFound) {
   EXPECT_FALSE(plat::CopyFileA("C:\\none", "D:\\y", plat::FALSE));
   EXPECT_EQ(plat::GetLastError(), plat::ERROR_FILE_NOT_FOUND);

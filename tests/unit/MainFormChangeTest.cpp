@@ -1,5 +1,6 @@
 // Choosing a boot entry: restore copy, confirmation, the two writes, privilege and restart.
 #include "classlib/IniFiles.h"
+#include "platform/Platform.h"
 #include "unit/MainFormFixture.h"
 
 using ::testing::ElementsAre;
@@ -197,6 +198,54 @@ TEST_F(MainFormChangeTest, CancelledChangesStillTakeAFreshCopy) {
   fake::AnswerMessageBox(plat::IDCANCEL);
   Press(form->Button1);
   EXPECT_EQ(fake::FileBytes(kRestore), BootFileWith({"E0=\"edited by hand\""}));
+}
+
+// The usual attributes of a real boot file make it refuse the writes. Neither a Cancel nor the
+// refused write may leave a restore copy that blocks the next choice, or that the next start can
+// neither put back over the read-only boot file nor delete.
+TEST_F(MainFormChangeTest, ReadOnlyBootFileRefusesTheChangeAndLaterStartsRunNormally) {
+  constexpr plat::DWORD kBootAttributes =
+      plat::FILE_ATTRIBUTE_READONLY | plat::FILE_ATTRIBUTE_HIDDEN | plat::FILE_ATTRIBUTE_SYSTEM;
+  const std::string confirmation = "Windows 2000を起動します。よろしいですか。";
+  struct Case {
+    const char* name;
+    int answer;
+    std::vector<std::string> texts;  // of one choice
+  } cases[] = {
+      {"cancel", plat::IDCANCEL, {confirmation}},
+      {"ok", plat::IDOK, {confirmation, "C:\\Boot.Ini に書き込めません."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    fake::SetVersion(kWindowsXP);
+    fake::PutFile(kBootIni, kThreeEntries, kBootAttributes);
+    fake::PutFile(kMaster, kThreeEntries);
+    form = Start();
+    ASSERT_THAT(Texts(), IsEmpty());
+    std::vector<std::string> expected;
+    for (int choice = 0; choice < 2; ++choice) {
+      fake::AnswerMessageBox(c.answer);
+      Press(form->Button2);
+      expected.insert(expected.end(), c.texts.begin(), c.texts.end());
+    }
+    EXPECT_EQ(Texts(), expected);
+    EXPECT_FALSE(fake::RestartRequested());
+    EXPECT_EQ(fake::FileBytes(kRestore), kThreeEntries);
+    EXPECT_EQ(plat::GetFileAttributesA(kRestore.c_str()) & plat::FILE_ATTRIBUTE_READONLY, 0u);
+
+    DoneApplication();
+    MainForm = nullptr;
+    Application = new TApplication(nullptr);
+    form = Start();
+    EXPECT_EQ(Texts(), expected) << "the next start showed an error";
+    EXPECT_FALSE(fake::FileExists(kRestore));
+    EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
+    EXPECT_EQ(plat::GetFileAttributesA(kBootIni.c_str()), kBootAttributes);
+    ASSERT_NE(form->EntryKeys(), nullptr);
+    EXPECT_EQ(form->EntryKeys()->Count(), 3);
+  }
 }
 
 // Every file operation of a change-and-restart cycle fails in turn (run 1 chooses an entry, run 2

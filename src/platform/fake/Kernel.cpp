@@ -1,5 +1,6 @@
 // Files of the fake platform. Rules as Windows applies them: a read-only target refuses to be
-// replaced or deleted, a missing source fails with "file not found".
+// replaced or deleted, a hidden or system one to be replaced by a copy without those attributes,
+// a missing source fails with "file not found".
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -55,7 +56,10 @@ BOOL CopyFileA(LPCSTR from, LPCSTR to, BOOL failIfExists) {
   if (fs.IsDirectory(to)) return Fail(ERROR_ACCESS_DENIED);
   if (auto* target = fs.Find(to)) {
     if (failIfExists) return Fail(80 /* ERROR_FILE_EXISTS */);
-    if (target->attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN))
+    // The copy asks for the source's attributes: a hidden or system target lets itself be
+    // replaced only by a file that keeps those attributes.
+    if ((target->attributes & FILE_ATTRIBUTE_READONLY) ||
+        (target->attributes & ~source->attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
       return Fail(ERROR_ACCESS_DENIED);
   }
   std::string bytes = source->bytes;
