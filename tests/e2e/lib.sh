@@ -258,3 +258,45 @@ profile_content() {  # FILE
     index($0, "=") { k = substr($0, 1, index($0, "=") - 1); v = substr($0, index($0, "=") + 1)
                      gsub(/^[ \t]+|[ \t]+$/, "", k); gsub(/^[ \t]+|[ \t]+$/, "", v); print tolower(k) "=" v }'
 }
+
+# --- an unprivileged user ---------------------------------------------------------------------
+# e2e_as_user UID (after e2e_begin): from here on every Wine program of the scenario runs as that
+# user in a full copy of the template that it owns (hard links would share the template's owner).
+# Root may write any file, so Wine lets root replace a read-only one; a plain user meets the
+# refusals a Windows user meets. Files the scenario puts in the prefix later: as_user_owns PATH...
+E2E_AS_USER=
+e2e_as_user() {
+  E2E_AS_USER=$1
+  "$WINESERVER" -k 2>/dev/null
+  "$WINESERVER" -w 2>/dev/null
+  rm -rf "$WINEPREFIX"
+  cp -a "$E2E_TEMPLATE" "$WINEPREFIX"
+  # The name of the server's folder under /tmp: the template's belongs to root.
+  rm -f "$WINEPREFIX/wineserver"
+  mkdir -p "$E2E_C/e2e" "$E2E_DIR/home"
+  cp "$E2E_WIN64/tests/e2e/e2e_driver.exe" "$E2E_WIN64/tests/e2e/e2e_menuhook.dll" "$E2E_C/e2e/"
+  chown -R "$E2E_AS_USER:$E2E_AS_USER" "$WINEPREFIX" "$E2E_DIR/home"
+  local tool
+  for tool in wine wineserver; do
+    local real=$WINE
+    [ $tool = wine ] || real=$WINESERVER
+    printf '#!/bin/sh\nexec setpriv --reuid=%s --regid=%s --clear-groups env HOME=%s %s "$@"\n' \
+      "$E2E_AS_USER" "$E2E_AS_USER" "$E2E_DIR/home" "$real" >"$E2E_DIR/as-user-$tool"
+    chmod +x "$E2E_DIR/as-user-$tool"
+  done
+  WINE=$E2E_DIR/as-user-wine
+  WINESERVER=$E2E_DIR/as-user-wineserver
+  "$WINESERVER" -p
+  e2e_log "Wine runs as uid $E2E_AS_USER (prefix $WINEPREFIX)"
+}
+
+as_user_owns() { chown -R "$E2E_AS_USER:$E2E_AS_USER" "$@"; }
+
+# The user can write to FILE (a unix view: what the kernel lets that user do).
+as_user_can_write() { setpriv --reuid="$E2E_AS_USER" --regid="$E2E_AS_USER" --clear-groups test -w "$1"; }
+
+# DOS attributes of a file of drive C: as Wine reports them ("A S H R" letters, sorted, no blanks).
+dos_attributes() {  # WINDOWS-PATH
+  wine_run 30 cmd /c "attrib $1" | tr -d '\r' | awk '{ sub(/[A-Za-z]:\\.*$/, ""); gsub(/[^A-Z]/, ""); print }' |
+    fold -w1 | sort | tr -d '\n'
+}
