@@ -19,12 +19,28 @@ sample_boot_ini >"$TW_BOOT"
 tw_start tarnwick
 tw_first_start_message
 startup=$(echo "$E2E_C"/users/*/AppData/Roaming/Microsoft/Windows/"Start Menu"/Programs/StartUp)
-[ -z "$(ls -A "$startup" 2>/dev/null)" ] || fail "the Startup folder is not empty at the start"
+[ -d "$startup" ] && [ -z "$(ls -A "$startup")" ] || fail "no empty Startup folder at the start"
 
 no_box_follows() {  # WHAT: nothing but the box already answered
   try_drive timeout 1500 box && fail "$1 was followed by another box: $(hex_text "$(driven_field box text)")"
   grep -qx 'error timeout waiting for a message box' <<<"$DRIVEN" || fail "the driver: $DRIVEN"
 }
+
+located_error_is() {  # FILE: the open box is the application's report of a located error there
+  drive box
+  expect_eq "$(hex_text "$(driven_field box caption)")" "$TW_TITLE" "the located error's caption"
+  [[ "$(hex_text "$(driven_field box text)")" =~ ^Exception\ occured\ at\ src/shellint/$1\([0-9]+\)\.$ ]] ||
+    fail "no located error in $1: $(hex_text "$(driven_field box text)")"
+}
+
+# A folder of the link's name is no registration: the link object cannot save over it.
+mkdir "$startup/tarnwick.lnk"
+tw_menu
+drive choose "$(menu_index スタートアップに登録)"
+located_error_is StartupShortcut.cpp
+drive press 1
+no_box_follows "the failed registration"
+rmdir "$startup/tarnwick.lnk"
 
 # Register: the link named after the executable, read back with the shell link object.
 tw_menu
@@ -63,10 +79,7 @@ mv "$TW_BOOT" "$E2E_DIR/boot.away"
 rm -f "$E2E_C/e2e/editor.log"
 tw_menu
 drive choose "$(menu_index "Boot.ini の編集")"
-drive box
-expect_eq "$(hex_text "$(driven_field box caption)")" "$TW_TITLE" "the located error's caption"
-[[ "$(hex_text "$(driven_field box text)")" =~ ^Exception\ occured\ at\ src/shellint/.+\.cpp\([0-9]+\)\.$ ]] ||
-  fail "no located error: $(hex_text "$(driven_field box text)")"
+located_error_is ShellOpen.cpp
 e2e_shot boot-missing
 drive press 1
 [ ! -e "$E2E_C/e2e/editor.log" ] || fail "the associated program was started without the boot file"
