@@ -287,7 +287,22 @@ e2e_as_user() {
   WINE=$E2E_DIR/as-user-wine
   WINESERVER=$E2E_DIR/as-user-wineserver
   "$WINESERVER" -p
+  trap e2e_as_user_end EXIT
   e2e_log "Wine runs as uid $E2E_AS_USER (prefix $WINEPREFIX)"
+}
+
+# The user's server leaves its folder under /tmp behind: removed once the server is gone, then
+# e2e_end (with nothing left to stop: asking the server again would make the folder anew).
+e2e_as_user_end() {
+  local status=$? dir
+  set +e
+  "$WINESERVER" -k 2>/dev/null
+  "$WINESERVER" -w 2>/dev/null
+  dir=$(cat "$WINEPREFIX/wineserver" 2>/dev/null)
+  [[ $dir == wine-* ]] && rm -rf "${TMPDIR:-/tmp}/$dir"
+  WINESERVER=true
+  (exit $status)
+  e2e_end
 }
 
 as_user_owns() { chown -R "$E2E_AS_USER:$E2E_AS_USER" "$@"; }
