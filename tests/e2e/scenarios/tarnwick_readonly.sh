@@ -3,12 +3,16 @@
 # by a plain user who really cannot write it: the entries are shown; a Cancel and then an OK that
 # cannot write leave the boot file and its attributes as they were, the error names the boot
 # file, and the program stays resident; the next start removes the restore copy without an error
-# and lists the entries again.
+# and lists the entries again. Then the user clears the read-only attribute alone: the change is
+# written, and the start after the restart puts the original bytes back over the hidden file.
 #
 # What Wine makes of the attributes (wine 8.0 on ext4): read-only is the unix mode (the write bits
 # go, r--r--r--); hidden and system live in the extended attribute user.DOSATTRIB ("0x6"). Wine's
 # attrib applies only one switch per call ("attrib +r +h +s" set only system), hence three calls.
-# CopyFileA gives a new copy the read-only mode of its source but not the hidden and system bits.
+# CopyFileA gives a new copy its source's attributes, but a read-only copy is made without write
+# bits before the extended attribute is set, which a plain user may then not do: a copy of the
+# read-only boot file is read-only only, one of the writable hidden boot file is hidden and system.
+# Wine writes profile files and copies over files that are hidden or system.
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 e2e_begin tarnwick_readonly
@@ -71,4 +75,25 @@ boxes=$(awk '$1 == "top" && $3 == "#32770" && $6 == "visible" && $7 == 1' <<<"$D
 [ -z "$boxes" ] || fail "the next start showed a message: $boxes"
 [ ! -e "$TW_RESTORE" ] || fail "the restore copy was not deleted"
 boot_as_it_was "after the next start"
-tw_quit tarnwick2
+
+# Writable, still hidden and system: the whole cycle.
+wine_run 30 cmd /c 'attrib -r C:\Boot.Ini' >/dev/null
+expect_eq "$(dos_attributes 'C:\Boot.Ini')" AHS "the boot file's attributes without read-only"
+tw_menu
+drive choose "$(menu_index "$key_entry")"
+tw_box_is 再起動 "$confirmation"
+drive press 1
+expected=$(profile_content "$E2E_DIR/original" |
+  sed -e 's/^timeout=.*/timeout=0/' -e 's/^default=.*/default=multi(0)disk(0)rdisk(0)partition(2)\\WINNT/')
+changed() { [ "$(profile_content "$TW_BOOT")" = "$expected" ]; }
+eventually 5 changed || fail "after OK the boot file reads: $(profile_content "$TW_BOOT")"
+wine_exit_code tarnwick2 20 >/dev/null  # the restart ends the program
+cmp -s "$TW_RESTORE" "$E2E_DIR/original" || fail "the restore copy is not the boot file before the change"
+
+tw_start tarnwick3
+tw_menu
+drive escape
+cmp -s "$TW_BOOT" "$E2E_DIR/original" || fail "the start after the restart did not put the original bytes back"
+[ ! -e "$TW_RESTORE" ] || fail "the restore copy was not deleted after the restart"
+expect_eq "$(dos_attributes 'C:\Boot.Ini')" AHS "the restored boot file's attributes"
+tw_quit tarnwick3
