@@ -16,15 +16,16 @@ python3 "$E2E_REPO/tests/corpus/make_boot_files.py" "$corpus"
 # expectations are compared up to there.
 sjis_hex_cut() { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | od -An -v -tx1 | tr -d ' \n' | cut -c "1-$(($2 * 2))"; }
 menu_hex() { awk '$1 == "item" { if ($3 == "separator") print "-"; else print $NF }' <<<"$DRIVEN"; }
-no_box() { ! try_drive timeout 300 box; }
 
-# One start of the program on the boot file in place: its error box, the menu, the icon.
-# Sets $menu to the menu's captions as hex.
+# One start of the program on the boot file in place: its error box, then the menu (left open) with
+# no box beside it, and the icon. Sets $menu to the menu's captions as hex.
 show() {  # RUN LIMIT
   local run=$1 limit=$2 text caption
   tw_start "$run"
+  # One driver run per step keeps the cases quick: the box is read, closed, then the menu opened.
+  drive timeout $((limit * 1000)) ${error:+box press 1} \
+    find TMainForm Tarnwick2000 child TCallbackWindow post 1224 1 WM_RBUTTONDOWN menu windows
   if [ -n "$error" ]; then
-    drive timeout $((limit * 1000)) box
     text=$(driven_field box text)
     if [ "$error" = located ]; then
       [[ "$(hex_text "$text")" =~ ^Exception\ occured\ at\ src/.+\([0-9]+\)\.$ ]] ||
@@ -33,10 +34,9 @@ show() {  # RUN LIMIT
       expect_eq "$text" "$(sjis_hex_cut "$error" 4095)" "$run: error text"
     fi
     expect_eq "$(hex_text "$(driven_field box caption)")" "$TW_TITLE" "$run: error caption"
-    drive press 1
   fi
-  drive timeout $((limit * 1000)) find TMainForm Tarnwick2000 child TCallbackWindow post 1224 1 WM_RBUTTONDOWN menu
   menu=$(menu_hex)
+  ! grep -q '^top class #32770 .* visible 1 ' <<<"$DRIVEN" || fail "$run: a message box beside the menu"
   {
     for caption in スタートアップに登録 "Boot.ini の編集" -; do sjis_hex "$caption" && echo; done
     [ -z "$error" ] || { sjis_hex 再起動 && echo; }
@@ -44,9 +44,14 @@ show() {  # RUN LIMIT
     for caption in - 最新版ダウンロード バージョン情報 常駐終了; do sjis_hex "$caption" && echo; done
   } | sed 's/^2d$/-/' >"$E2E_DIR/menu.want"
   expect_eq "$menu" "$(cat "$E2E_DIR/menu.want")" "$run: menu"
-  no_box || fail "$run: a message box beside the menu: $(hex_text "$(driven_field box text)")"
   tray_empty && fail "$run: no icon in the notification area"
   return 0
+}
+
+quit() {  # RUN: "常駐終了" from the open menu ends the program and takes the icon away
+  drive choose $(($(wc -l <<<"$menu") - 1)) gone TMainForm Tarnwick2000
+  expect_eq "$(wine_exit_code "$1")" 0 "$1: exit code after 常駐終了"
+  eventually 5 tray_empty || fail "$1: the icon stayed in the notification area"
 }
 
 run_case() {  # NAME
@@ -69,29 +74,25 @@ run_case() {  # NAME
 
   show "$name" "$limit"
   if [ -z "$choose" ]; then
-    drive escape
-    tw_quit "$name"
+    quit "$name"
     cmp -s "$TW_BOOT" "$corpus/$name.ini" || fail "$name: the boot file changed without a choice"
     return
   fi
 
   items=$((3 + (${#error} > 0) + choose))
-  drive choose "$items"
-  drive timeout $((limit * 1000)) box
+  drive choose "$items" timeout $((limit * 1000)) box press 1
   expect_eq "$(hex_text "$(driven_field box caption)")" 再起動 "$name: confirmation caption"
   expect_eq "$(driven_field box text)" "$(sjis_hex_cut "${names[choose]}を起動します。よろしいですか。" 4095)" \
     "$name: confirmation text"
-  drive press 1
   wine_exit_code "$name" "$limit" >/dev/null  # the restart ends the program
   cmp -s "$TW_BOOT" "$corpus/$name.changed" ||
     fail "$name: after OK the boot file differs from $corpus/$name.changed: $(cmp "$TW_BOOT" "$corpus/$name.changed" 2>&1)"
   cmp -s "$TW_RESTORE" "$corpus/$name.ini" || fail "$name: the restore copy is not the boot file before the change"
 
   show "$name-again" "$limit"
-  drive escape
   cmp -s "$TW_BOOT" "$corpus/$name.ini" || fail "$name: the next start did not put the original bytes back"
   [ ! -e "$TW_RESTORE" ] || fail "$name: the restore copy was not deleted"
-  tw_quit "$name-again"
+  quit "$name-again"
 }
 
 while IFS= read -r -u 3 line; do
