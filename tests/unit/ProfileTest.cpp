@@ -32,6 +32,22 @@ TEST_F(FakeProfile, ReadOnlyFileRefusesAChange) {
   EXPECT_EQ(fake::FileBytes("C:\\Boot.Ini"), bytes);
 }
 
+// Bytes the real functions leave, as measured on the boot-file corpus.
+TEST_F(FakeProfile, NulEndsAValueWhenReadAndWhenWrittenBack) {
+  fake::PutFile("C:\\Boot.Ini", std::string("[boot loader]\r\ntimeout=30\r\n[operating systems]\r\nA=\"XP\0Pro\" /fast\r\n", 66));
+  char buffer[64];
+  plat::DWORD n = plat::GetPrivateProfileStringA("operating systems", "A", "ERROR", buffer, sizeof buffer, "C:\\Boot.Ini");
+  EXPECT_EQ(std::string(buffer, n), "\"XP");
+  EXPECT_TRUE(plat::WritePrivateProfileStringA("boot loader", "timeout", "0", "C:\\Boot.Ini"));
+  EXPECT_EQ(fake::FileBytes("C:\\Boot.Ini"), "[boot loader]\r\ntimeout=0\r\n[operating systems]\r\nA=\"XP\r\n");
+}
+
+TEST_F(FakeProfile, WriteKeepsTheUtf8ByteOrderMark) {
+  fake::PutFile("C:\\Boot.Ini", "\xEF\xBB\xBF[boot loader]\ntimeout=30\n");
+  EXPECT_TRUE(plat::WritePrivateProfileStringA("boot loader", "timeout", "0", "C:\\Boot.Ini"));
+  EXPECT_EQ(fake::FileBytes("C:\\Boot.Ini"), "\xEF\xBB\xBF[boot loader]\r\ntimeout=0\r\n");
+}
+
 TEST_F(FakeProfile, ShortBufferCutsTheKeyListWithTwoZeros) {
   fake::PutFile("C:\\a.ini", "[s]\r\nabc=1\r\ndef=2\r\n");
   char buffer[6];

@@ -88,7 +88,9 @@ BOOL WritePrivateProfileStringA(LPCSTR app, LPCSTR key, LPCSTR value, LPCSTR fil
     fake::SetLastErrorCode(ERROR_ACCESS_DENIED);
     return FALSE;
   }
-  fs.Put(file, Serialize(doc), f ? f->attributes : FILE_ATTRIBUTE_ARCHIVE);
+  // The file is written back in its own encoding: a UTF-8 byte-order mark stays.
+  std::string mark = f && f->bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? "\xEF\xBB\xBF" : "";
+  fs.Put(file, mark + Serialize(doc), f ? f->attributes : FILE_ATTRIBUTE_ARCHIVE);
   return TRUE;
 }
 

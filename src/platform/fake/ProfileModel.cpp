@@ -51,7 +51,8 @@ Document Parse(const std::string& bytes) {
   if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;
   const Key* previous = nullptr;
   while (pos < bytes.size()) {
-    std::size_t end = bytes.find('\n', pos);
+    // A line ends at CR or LF alike, so files with CR-only line ends read as lines too.
+    std::size_t end = bytes.find_first_of("\r\n", pos);
     std::size_t next = end == std::string::npos ? bytes.size() : end + 1;
     if (end == std::string::npos) end = bytes.size();
     std::size_t b = pos, e = end;
@@ -76,6 +77,9 @@ Document Parse(const std::string& bytes) {
     } else {
       key.name = line;
     }
+    // Names and values are kept as text: a NUL ends them, when read and when written back.
+    key.name = key.name.substr(0, key.name.find('\0'));
+    if (key.value) *key.value = key.value->substr(0, key.value->find('\0'));
     // A run of nameless entries collapses into one, as the real loader does.
     if (!key.name.empty() || !previous || !previous->name.empty()) {
       doc.back().keys.push_back(std::move(key));
