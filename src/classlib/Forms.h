@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "classlib/Controls.h"
+#include "classlib/Graphics.h"
 
-using TColor = std::uint32_t;  // as in Icons.h: 0x00BBGGRR, or 0x80000000 + a system colour index
 inline constexpr TColor clWindowText = static_cast<TColor>(0x80000008);
 inline constexpr TColor clBtnFace = static_cast<TColor>(0x8000000F);
 inline constexpr TColor clWindow = static_cast<TColor>(0x80000005);

@@ -14,8 +14,8 @@ class EOutOfResources : public EOutOfMemory {
   using EOutOfMemory::EOutOfMemory;
 };
 
-// A colour as 0x00BBGGRR.
-using TColor = std::int32_t;
+// A colour as 0x00BBGGRR, or 0x80000000 + a system colour index (the high bit set).
+using TColor = std::uint32_t;
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clAqua = 0xFFFF00;

@@ -5,14 +5,13 @@
 #include <string_view>
 
 #include "classlib/Component.h"
+#include "classlib/Graphics.h"
 #include "classlib/SysUtils.h"
 #include "platform/Types.h"
 
 class EInvalidGraphic : public Exception {
   using Exception::Exception;
 };
-
-using TColor = std::uint32_t;  // 0x00BBGGRR
 
 // A 16 x 16 picture of 16 colours as text, top row first: each row has 16 characters, '0'-'9' and
 // 'A'-'F' pick a palette entry, '.' is transparent. The result is one image of an .ico file, the

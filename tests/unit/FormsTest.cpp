@@ -5,7 +5,6 @@
 
 #include "AppFixture.h"
 #include "classlib/Forms.h"
-#include "classlib/Icons.h"  // declares TColor as well: the two must agree
 #include "classlib/StdCtrls.h"
 #include "platform/Platform.h"
 #include "platform/fake/FakePicture.h"
