@@ -20,6 +20,10 @@
 //   visible 0|1                wait until the found window is hidden / shown      -> visible 0|1
 //   state                      the found window's visibility and place            -> state ...
 //   windows                    list every top-level window                        -> top ...
+//   key VK...                  send key presses to the found window, handled on return -> keyed
+//   scroll vert|horz           the found window's standard scroll bar            -> scroll ...
+//   client                     the found window's client area on the screen      -> client X Y W H
+//   extent FACE HEIGHT CHARSET TEXT   size of TEXT in that font on the screen    -> extent CX CY
 //   sleep MS
 // Any failure prints "error ..." and ends with exit code 1.
 #include <windows.h>
@@ -27,6 +31,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -219,6 +224,35 @@ void ReadMenu(State& state) {
   for (const auto& item : state.items) Out("%s\n", item.line.c_str());
 }
 
+// The hook reads the bar on the window's own thread, as for menus.
+std::string ReadScroll(const State& state, HWND window, int bar) {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string dllPath = path;
+  dllPath = dllPath.substr(0, dllPath.find_last_of('\\') + 1) + "e2e_menuhook.dll";
+  HMODULE dll = LoadLibraryA(dllPath.c_str());
+  if (!dll) Fail("cannot load %s (%lu)", dllPath.c_str(), GetLastError());
+  auto proc = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(dll, "E2EMenuHook")));
+  if (!proc) Fail("hook procedure missing");
+  HANDLE mapping =
+      CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, e2ehook::kMappingSize, e2ehook::kMappingName);
+  if (!mapping) Fail("cannot make the mapping (%lu)", GetLastError());
+  char* view = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, e2ehook::kMappingSize));
+  if (!view) Fail("cannot map (%lu)", GetLastError());
+  view[0] = '\0';
+  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, proc, dll, GetWindowThreadProcessId(window, nullptr));
+  if (!hook) Fail("cannot hook the window's thread (%lu)", GetLastError());
+  DWORD_PTR ignored = 0;
+  UINT readScroll = RegisterWindowMessageA(e2ehook::kReadScrollMessage);
+  if (!SendMessageTimeoutA(window, readScroll, static_cast<WPARAM>(bar), 0, SMTO_ABORTIFHUNG, state.timeoutMs, &ignored))
+    Fail("the window did not answer");
+  UnhookWindowsHookEx(hook);
+  std::string report(view);
+  UnmapViewOfFile(view);
+  CloseHandle(mapping);
+  return report;
+}
+
 void OpenMenu(State& state) {
   if (state.menu && IsWindow(state.menu) && IsWindowVisible(state.menu)) return;
   state.menu = WaitFor(state, "the popup menu", [] { return VisibleOfClass("#32768"); });
@@ -374,6 +408,46 @@ int Run(int argc, char** argv) {
       std::vector<HWND> tops;
       EnumWindows(Collect, reinterpret_cast<LPARAM>(&tops));
       for (HWND window : tops) PrintWindow("top", window);
+    } else if (command == "key") {
+      // Sent, not posted: when the command returns the program has handled every key.
+      HWND window = NeedWindow(state);
+      DWORD_PTR ignored = 0;
+      while (i < argc && std::isdigit(static_cast<unsigned char>(argv[i][0]))) {
+        auto key = static_cast<WPARAM>(Number(argv[i++]));
+        if (!SendMessageTimeoutA(window, WM_KEYDOWN, key, 1, SMTO_ABORTIFHUNG, state.timeoutMs, &ignored) ||
+            !SendMessageTimeoutA(window, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u), SMTO_ABORTIFHUNG,
+                                 state.timeoutMs, &ignored))
+          Fail("key %u not handled (%lu)", static_cast<unsigned>(key), GetLastError());
+      }
+      Out("keyed\n");
+    } else if (command == "scroll") {
+      std::string bar = next("scroll");
+      if (bar != "vert" && bar != "horz") Fail("scroll vert or horz, not %s", bar.c_str());
+      std::string info = ReadScroll(state, NeedWindow(state), bar == "vert" ? SB_VERT : SB_HORZ);
+      if (info.compare(0, 4, "min ") != 0) Fail("no %s scroll bar: %s", bar.c_str(), info.c_str());
+      Out("scroll %s %s\n", bar.c_str(), info.c_str());
+    } else if (command == "client") {
+      HWND window = NeedWindow(state);
+      RECT rect = {};
+      GetClientRect(window, &rect);
+      POINT origin = {0, 0};
+      ClientToScreen(window, &origin);
+      Out("client %ld %ld %ld %ld\n", origin.x, origin.y, rect.right, rect.bottom);
+    } else if (command == "extent") {
+      std::string face = Arg(next("extent"));
+      auto height = static_cast<int>(Number(next("extent")));
+      auto charset = static_cast<DWORD>(Number(next("extent")));
+      std::string text = Arg(next("extent"));
+      HDC dc = GetDC(nullptr);
+      HFONT font = CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, charset, 0, 0, 0, 0, face.c_str());
+      HGDIOBJ old = SelectObject(dc, font);
+      SIZE size = {};
+      BOOL measured = GetTextExtentPointA(dc, text.data(), static_cast<int>(text.size()), &size);
+      SelectObject(dc, old);
+      DeleteObject(font);
+      ReleaseDC(nullptr, dc);
+      if (!font || !measured) Fail("cannot measure in %s", face.c_str());
+      Out("extent %ld %ld\n", size.cx, size.cy);
     } else if (command == "sleep") {
       Sleep(static_cast<DWORD>(Number(next("sleep"))));
     } else {

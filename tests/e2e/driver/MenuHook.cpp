@@ -54,13 +54,32 @@ void DumpMenu(HMENU menu) {
   CloseHandle(mapping);
 }
 
+// Scroll bars of another process's window are not readable under Wine either.
+void DumpScroll(HWND window, int bar) {
+  HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, e2ehook::kMappingName);
+  if (!mapping) return;
+  if (char* view = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, e2ehook::kMappingSize))) {
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    if (GetScrollInfo(window, bar, &info))
+      snprintf(view, e2ehook::kMappingSize, "min %d max %d pos %d page %u", info.nMin, info.nMax, info.nPos, info.nPage);
+    else
+      snprintf(view, e2ehook::kMappingSize, "error %lu", GetLastError());
+    UnmapViewOfFile(view);
+  }
+  CloseHandle(mapping);
+}
+
 }  // namespace
 
 extern "C" __declspec(dllexport) LRESULT CALLBACK E2EMenuHook(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION) {
     const CWPSTRUCT* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
     static const UINT readMenu = RegisterWindowMessageA(e2ehook::kReadMenuMessage);
+    static const UINT readScroll = RegisterWindowMessageA(e2ehook::kReadScrollMessage);
     if (message->message == readMenu) DumpMenu(reinterpret_cast<HMENU>(message->wParam));
+    if (message->message == readScroll) DumpScroll(message->hwnd, static_cast<int>(message->wParam));
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }

@@ -3,5 +3,7 @@
 namespace e2ehook {
 inline constexpr const char* kReadMenuMessage = "TarnwickE2E.ReadMenu";
 inline constexpr const char* kMappingName = "TarnwickE2E.MenuItems";
+// Sent to a window with the bar (SB_HORZ, SB_VERT): its scroll information, read on its own thread.
+inline constexpr const char* kReadScrollMessage = "TarnwickE2E.ReadScroll";
 inline constexpr unsigned kMappingSize = 65536;
 }  // namespace e2ehook
