@@ -48,6 +48,21 @@ TEST_F(FakeProfile, WriteKeepsTheUtf8ByteOrderMark) {
   EXPECT_EQ(fake::FileBytes("C:\\Boot.Ini"), "\xEF\xBB\xBF[boot loader]\r\ntimeout=0\r\n");
 }
 
+TEST_F(FakeProfile, Utf16FileReadsInTheAnsiCodePageAndIsWrittenBackAsUtf16) {
+  auto utf16 = [](const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (char c : ascii) out += std::string{c, '\0'};
+    return out;
+  };
+  fake::PutFile("C:\\Boot.Ini", utf16("[boot loader]\r\ntimeout=30\r\n[operating systems]\r\nA=\"XP\" /fast\r\n"));
+  char buffer[64];
+  plat::DWORD n = plat::GetPrivateProfileStringA("operating systems", "A", "ERROR", buffer, sizeof buffer, "C:\\Boot.Ini");
+  EXPECT_EQ(std::string(buffer, n), "\"XP\" /fast");
+  EXPECT_TRUE(plat::WritePrivateProfileStringA("boot loader", "default", "A", "C:\\Boot.Ini"));
+  EXPECT_EQ(fake::FileBytes("C:\\Boot.Ini"),
+            utf16("[boot loader]\r\ntimeout=30\r\ndefault=A\r\n[operating systems]\r\nA=\"XP\" /fast\r\n"));
+}
+
 TEST_F(FakeProfile, ShortBufferCutsTheKeyListWithTwoZeros) {
   fake::PutFile("C:\\a.ini", "[s]\r\nabc=1\r\ndef=2\r\n");
   char buffer[6];

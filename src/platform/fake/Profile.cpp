@@ -88,9 +88,7 @@ BOOL WritePrivateProfileStringA(LPCSTR app, LPCSTR key, LPCSTR value, LPCSTR fil
     fake::SetLastErrorCode(ERROR_ACCESS_DENIED);
     return FALSE;
   }
-  // The file is written back in its own encoding: a UTF-8 byte-order mark stays.
-  std::string mark = f && f->bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? "\xEF\xBB\xBF" : "";
-  fs.Put(file, mark + Serialize(doc), f ? f->attributes : FILE_ATTRIBUTE_ARCHIVE);
+  fs.Put(file, EncodeLike(Serialize(doc), f ? f->bytes : std::string()), f ? f->attributes : FILE_ATTRIBUTE_ARCHIVE);
   return TRUE;
 }
 

@@ -3,6 +3,9 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/fake/Charset.h"
+#include "platform/fake/FakeNls.h"
+
 namespace fake::profile {
 namespace {
 
@@ -43,12 +46,52 @@ Key* FindKey(Section& s, const std::string& name) {
   return nullptr;
 }
 
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+constexpr char kUtf16Mark[] = "\xFF\xFE";
+
+bool IsUtf16(const std::string& bytes) { return bytes.compare(0, 2, kUtf16Mark) == 0; }
+
+// Characters the ANSI code page lacks become "?", as the real conversion's default character.
+std::string Utf16ToAnsi(const std::string& bytes) {
+  std::u16string units;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+    units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                   (static_cast<unsigned char>(bytes[i + 1]) << 8));
+  if (auto text = FromUtf16(units, AnsiCodePage())) return *text;
+  std::string text;
+  for (char16_t u : units) text += u < 0x80 ? static_cast<char>(u) : '?';
+  return text;
+}
+
+Document ParseText(const std::string& bytes, std::size_t pos);
+
 }  // namespace
 
 Document Parse(const std::string& bytes) {
+  if (IsUtf16(bytes)) return ParseText(Utf16ToAnsi(bytes), 0);
+  return ParseText(bytes, bytes.compare(0, 3, kUtf8Mark) == 0 ? 3 : 0);
+}
+
+std::string EncodeLike(const std::string& text, const std::string& original) {
+  if (original.compare(0, 3, kUtf8Mark) == 0) return kUtf8Mark + text;
+  if (!IsUtf16(original)) return text;
+  std::u16string units;
+  if (auto converted = ToUtf16(text, AnsiCodePage()))
+    units = *converted;
+  else
+    for (char c : text) units += static_cast<unsigned char>(c) < 0x80 ? static_cast<char16_t>(c) : u'?';
+  std::string out = kUtf16Mark;
+  for (char16_t u : units) {
+    out += static_cast<char>(u & 0xFF);
+    out += static_cast<char>(u >> 8);
+  }
+  return out;
+}
+
+namespace {
+
+Document ParseText(const std::string& bytes, std::size_t pos) {
   Document doc(1);
-  std::size_t pos = 0;
-  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;
   const Key* previous = nullptr;
   while (pos < bytes.size()) {
     // A line ends at CR or LF alike, so files with CR-only line ends read as lines too.
@@ -88,6 +131,8 @@ Document Parse(const std::string& bytes) {
   }
   return doc;
 }
+
+}  // namespace
 
 std::string Serialize(const Document& doc) {
   std::string out;

@@ -20,8 +20,12 @@ struct Section {
 
 using Document = std::vector<Section>;
 
+// A file that begins with a UTF-16LE byte-order mark is read as UTF-16 and seen in the ANSI code
+// page; a UTF-8 mark is skipped; other bytes are the ANSI text itself.
 Document Parse(const std::string& bytes);
 std::string Serialize(const Document& doc);
+// Serialized text written in the encoding of the file it was read from, with that file's mark.
+std::string EncodeLike(const std::string& text, const std::string& original);
 
 // Key list of the first section of that name, as the real function reports it: no comments,
 // no lines without "=", repeats kept.
