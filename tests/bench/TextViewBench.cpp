@@ -1,6 +1,7 @@
 // Loading and folding large texts, each reported beside a memchr scan for line feeds over the same
 // bytes in the same run ("x_memchr": throughput as a fraction of the scan's), and the heap peak of
-// a load and fold as a multiple of the text's size ("peak_x_size").
+// a load and fold as a multiple of the text's size ("peak_x_size"). Painting and scrolling a view
+// of many lines, beside the same on a view of 100 lines ("x_100lines").
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <time.h>
@@ -10,12 +11,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
 
+#include "platform/Platform.h"
 #include "platform/fake/Fake.h"
+#include "platform/fake/FakeGdi.h"
 #include "textview/Folding.h"
+#include "textview/TextView.h"
 
 namespace {
 
@@ -214,6 +219,59 @@ void BM_LoadAndFold(benchmark::State& state, Kind kind, std::size_t size) {
   fake::Reset();
 }
 
+// A view of 80 x 25 cells of the fake's grid holding `count` lines of 60 letters and CR LF, shown
+// from its middle line.
+std::unique_ptr<TTextView> MakeView(int count) {
+  auto view = std::make_unique<TTextView>(nullptr);
+  view->Font().SetSize(12);  // cells of 8 x 16 pixels on the fake
+  view->SetBounds(0, 0, 80 * 8 + 4, 25 * 16 + 4);
+  view->HandleNeeded();
+  view->Lines().BeginUpdate();
+  for (int i = 0; i < count; ++i) view->Lines().Add(std::string(60, static_cast<char>('a' + i % 26)) + "\r\n");
+  view->Lines().EndUpdate();
+  view->SetTopLine(count / 2);
+  return view;
+}
+
+// The fake keeps every call and text run; dropping them is not part of the step.
+template <class Step>
+double StepSeconds(Step&& step) {
+  fake::ClearCalls();
+  fake::ClearTextRuns();
+  return Timed(step);
+}
+
+void PaintView(TTextView& view) { plat::SendMessageA(view.Handle(), plat::WM_PAINT, 0, 0); }
+
+// To the last line and back to the first, each followed by the repaint it asked for.
+void ScrollToEndAndBack(TTextView& view) {
+  view.SetTopLine(view.Lines().Count());
+  PaintView(view);
+  view.SetTopLine(0);
+  PaintView(view);
+}
+
+// Per step, the time with `count` lines over the best of 200 with 100 lines, measured first.
+void BM_View(benchmark::State& state, int count, void (*step)(TTextView&)) {
+  fake::Reset();
+  double best = 1e30;
+  {
+    auto small = MakeView(100);
+    for (int round = 0; round < 200; ++round) best = std::min(best, StepSeconds([&] { step(*small); }));
+  }
+  auto view = MakeView(count);
+  step(*view);
+  double seconds = 0;
+  for (auto _ : state) {
+    double t = StepSeconds([&] { step(*view); });
+    state.SetIterationTime(t);
+    seconds += t;
+  }
+  state.counters["x_100lines"] = seconds / static_cast<double>(state.iterations()) / best;
+  view.reset();
+  fake::Reset();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -240,6 +298,12 @@ int main(int argc, char** argv) {
   add("Fold/ascii_crlf" + quarter, BM_Fold, AsciiCrLf, size / 4);
   add("Fold/one_line" + mib, BM_Fold, OneLine, size);
   add("LoadAndFold/one_line" + mib, BM_LoadAndFold, OneLine, size);
+  benchmark::RegisterBenchmark("Paint/1000000lines", BM_View, 1000000, PaintView)
+      ->UseManualTime()
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("ScrollToEndAndBack/1000000lines", BM_View, 1000000, ScrollToEndAndBack)
+      ->UseManualTime()
+      ->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
