@@ -9,8 +9,9 @@ e2e_begin textview_demo
 mkdir -p "$E2E_C/Demo"
 cp "$E2E_WIN64/examples/textviewdemo.exe" "$E2E_C/Demo/" || fail "the win64 build lacks textviewdemo.exe (scripts/build)"
 
-# CR LF, LF alone, empty lines, a kanji line long enough to fold several times, and a last line
-# without a line break that ends in the end-of-file byte.
+# CR LF, LF alone, empty lines, a kanji line long enough to fold several times, lines of every
+# length from 40 to 120 bytes (so that folding one column wider or narrower changes the rows), and
+# a last line without a line break that ends in the end-of-file byte.
 text=$E2E_DIR/text.txt
 {
   for i in $(seq -w 1 40); do
@@ -20,6 +21,12 @@ text=$E2E_DIR/text.txt
       3) printf '%s: %s\r\n' "$i" "The quick brown fox jumps over the lazy dog. The quick brown fox jumps over the lazy dog. The quick brown fox jumps over the lazy dog. The quick brown fox jumps over the lazy dog." ;;
       0) printf '\r\n' ;;
     esac
+  done
+  letters=$(printf '%0120d' 0 | tr 0 x)
+  for n in $(seq 40 120); do
+    prefix="length $n "
+    if [ $((n % 2)) -eq 0 ]; then brk=$'\r\n'; else brk=$'\n'; fi
+    printf '%s%s%s' "$prefix" "${letters:0:n - ${#prefix} - ${#brk}}" "$brk"
   done
   printf '最終行\037'
 } | iconv -f UTF-8 -t CP932 >"$text"
@@ -66,6 +73,7 @@ fold=$(fold_rows "$cols")
 count=$(grep -c '^row' <<<"$fold")
 maxlength=$(awk '$1 == "maxlength" { print $2 }' <<<"$fold")
 [ "$count" -gt $((2 * rows)) ] || fail "the fixture should fill more than two pages: $count rows of $rows"
+[ "$cols" -gt 40 ] && [ "$cols" -lt 120 ] || fail "the fixture's line lengths should span the width of $cols columns"
 expect_eq "$vpos $vmax" "0 $((count - rows))" "vertical position and range after loading ($count folded rows)"
 expect_eq "$hpos $hmax" "0 $((maxlength - cols + 1))" "horizontal position and range after loading"
 
@@ -123,3 +131,12 @@ expect_eq "$(pos $VK_PRIOR $VK_UP)" "$((vmax - rows - 1)) 0" "Page Up and Up fro
 
 drive find TViewerForm TextView post WM_CLOSE 0 0 gone TViewerForm TextView
 expect_eq "$(wine_exit_code demo)" 0 "the demo's exit code"
+
+# A file that is not there: the error names it, and the empty view stays open.
+wine_start missing 'C:\Demo\textviewdemo.exe' 'C:\Demo\missing.txt'
+drive timeout 20000 box
+expect_eq "$(hex_text "$(driven_field box text)")" 'Cannot open file "C:\Demo\missing.txt"' "the error of a missing file"
+drive press 1 find TViewerForm TextView child TTextView scroll vert
+expect_eq "$(grep '^scroll vert' <<<"$DRIVEN" | cut -d' ' -f6,8)" "$rows 0" "the empty view's vertical range and position"
+drive find TViewerForm TextView post WM_CLOSE 0 0 gone TViewerForm TextView
+expect_eq "$(wine_exit_code missing)" 0 "the exit code after a missing file"
