@@ -134,6 +134,18 @@ void TApplication::Run() {
 
 void TApplication::Terminate() { PostQuitMessage(0); }
 
+namespace {
+
+// The dialog manager takes the messages of the active form and its controls, so that Tab, Enter
+// and Escape work as in any dialog; true when it handled the message.
+bool DialogMessage(MSG& msg) {
+  HWND active = GetActiveWindow();
+  if (!dynamic_cast<TForm*>(FindControl(active))) return false;
+  return IsDialogMessageA(active, &msg) != FALSE;
+}
+
+}  // namespace
+
 bool TApplication::HandleMessage() {
   MSG msg{};
   BOOL got = GetMessageA(&msg, nullptr, 0, 0);
@@ -142,6 +154,7 @@ bool TApplication::HandleMessage() {
     return false;
   }
   if (got == -1) return false;
+  if (DialogMessage(msg)) return true;
   TranslateMessage(&msg);
   DispatchMessageA(&msg);
   return true;
@@ -154,6 +167,7 @@ void TApplication::ProcessMessages() {
       FTerminated = true;
       return;
     }
+    if (DialogMessage(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }

@@ -27,6 +27,25 @@ TForm* GetParentForm(TControl* control) {
   return dynamic_cast<TForm*>(control);
 }
 
+TWinControl* FindControl(HWND handle) {
+  if (!handle || !IsWindow(handle)) return nullptr;
+  if (reinterpret_cast<WNDPROC>(GetWindowLongPtrA(handle, GWLP_WNDPROC)) != &TWinControl::InitWndProc) return nullptr;
+  return reinterpret_cast<TWinControl*>(GetWindowLongPtrA(handle, GWLP_USERDATA));
+}
+
+namespace {
+
+// Every child window gets an id of its own, so that the dialog manager can name the default
+// button (DM_GETDEFID) and find it again. Ids stay clear of IDOK..IDNO and of 0xFFFF.
+HMENU NextControlId() {
+  static UINT_PTR next = 0x100;
+  UINT_PTR id = next;
+  next = next >= 0xEFFF ? 0x100 : next + 1;
+  return reinterpret_cast<HMENU>(id);
+}
+
+}  // namespace
+
 // --- TControl ---
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
@@ -183,8 +202,9 @@ void TWinControl::CreateWnd() {
     if (!RegisterClassA(&params.WindowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
       throw EOSError("Cannot register the window class " + params.WinClassName);
   }
+  HMENU id = (params.Style & WS_CHILD) ? NextControlId() : nullptr;
   HWND created = CreateWindowExA(params.ExStyle, params.WinClassName.c_str(), params.Caption.c_str(), params.Style,
-                                 params.X, params.Y, params.Width, params.Height, params.WndParent, nullptr,
+                                 params.X, params.Y, params.Width, params.Height, params.WndParent, id,
                                  GetModuleHandleA(nullptr), ownClass ? this : nullptr);
   if (!created) {
     FHandle = nullptr;

@@ -221,6 +221,10 @@ class TWinControl : public TControl {
 // The class name of an object as written in the source ("TMainForm"); the default window class name.
 std::string ClassNameOf(const TObject& object);
 
+// The control whose window of our own classes this is, or null (no such window, or one of another
+// class: a predefined control, a box, the application's window).
+TWinControl* FindControl(plat::HWND handle);
+
 // The form that holds the control (its topmost TWinControl parent that is a form), or null.
 class TForm;
 TForm* GetParentForm(TControl* control);

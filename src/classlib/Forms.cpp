@@ -1,5 +1,6 @@
 #include "classlib/Forms.h"
 
+#include "classlib/StdCtrls.h"
 #include "platform/Nls.h"
 #include "platform/Picture.h"
 
@@ -11,6 +12,8 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
   FHeight = 240;
   BindMessage(WM_CLOSE, &TForm::WMClose);
   BindMessage(WM_SYSCOMMAND, &TForm::WMSysCommand);
+  BindMessage(WM_COMMAND, &TForm::WMCommand);
+  BindMessage(DM_GETDEFID, &TForm::DMGetDefId);
 }
 
 TForm::~TForm() {
@@ -155,10 +158,51 @@ void TForm::VisibleChanged() {
     ApplyPosition();
     DoShow();
     ShowWindowNow(SW_SHOWNORMAL);
+    FocusFirstControl();
   } else if (HandleAllocated()) {
     ShowWindow(Handle(), SW_HIDE);
     if (OnHide) OnHide(this);
   }
+}
+
+namespace {
+
+// The first button under parent, at any depth, that can take a key and has the flag.
+TButton* FindButton(const TWinControl* parent, bool (TButton::*flag)() const) {
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    TControl* control = parent->Controls(i);
+    if (auto* button = dynamic_cast<TButton*>(control)) {
+      if ((button->*flag)() && button->Enabled() && button->Visible() && button->HandleAllocated()) return button;
+    } else if (auto* inner = dynamic_cast<TWinControl*>(control)) {
+      if (TButton* found = FindButton(inner, flag)) return found;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// The dialog manager asks for the default button when Enter is pressed and the focused control
+// is not a default push button itself.
+void TForm::DMGetDefId(TMessage& Message) {
+  TButton* button = FindButton(this, &TButton::Default);
+  Message.Result = button ? static_cast<LRESULT>(MAKELPARAM(
+                                static_cast<WORD>(GetWindowLongPtrA(button->Handle(), GWLP_ID)), DC_HASDEFID))
+                          : 0;
+}
+
+// Escape reaches the form as IDCANCEL without a control; a form with no Cancel button ignores it.
+void TForm::WMCommand(TMessage& Message) {
+  if (Message.LParam == 0 && LOWORD(Message.WParam) == IDCANCEL && HIWORD(Message.WParam) == BN_CLICKED) {
+    if (TButton* button = FindButton(this, &TButton::Cancel)) button->Click();
+    Message.Result = 0;
+    return;
+  }
+  DefaultHandler(Message);
+}
+
+void TForm::FocusFirstControl() {
+  if (HWND first = GetNextDlgTabItem(Handle(), nullptr, FALSE)) plat::SetFocus(first);
 }
 
 void TForm::ShowWindowNow(int command) {
@@ -234,11 +278,13 @@ void TForm::WMSysCommand(TMessage& Message) {
     DefaultHandler(Message);
     return;
   }
-  if (!FVisible) {
+  bool appearing = !FVisible;
+  if (appearing) {
     FVisible = true;
     ApplyPosition();
     DoShow();
   }
   ShowWindowNow(SW_RESTORE);
+  if (appearing) FocusFirstControl();
   Message.Result = 0;
 }

@@ -122,6 +122,9 @@ class TForm : public TWinControl {
 
  private:
   void WMClose(TMessage& Message);
+  void WMCommand(TMessage& Message);
+  void DMGetDefId(TMessage& Message);
+  void FocusFirstControl();
   void WMSysCommand(TMessage& Message);
   void ApplyClientSize();
   void ApplyPosition();

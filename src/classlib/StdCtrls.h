@@ -5,6 +5,8 @@
 // A push button (the BUTTON class). A click, by mouse, keyboard or BM_CLICK, reaches the button
 // as CN_COMMAND from its parent and runs Click: the parent form's ModalResult becomes the
 // button's, then OnClick runs; an exception from it goes to the default report.
+// On the active form, Enter presses the Default button (or the focused one) and Escape the Cancel
+// button.
 class TButton : public TWinControl {
  public:
   explicit TButton(TComponent* AOwner);
@@ -13,6 +15,8 @@ class TButton : public TWinControl {
   void SetModalResult(TModalResult value) { FModalResult = value; }
   bool Default() const { return FDefault; }
   void SetDefault(bool value);
+  bool Cancel() const { return FCancel; }
+  void SetCancel(bool value) { FCancel = value; }
   void Click() override;
 
  protected:
@@ -24,4 +28,5 @@ class TButton : public TWinControl {
 
   TModalResult FModalResult = mrNone;
   bool FDefault = false;
+  bool FCancel = false;
 };

@@ -48,6 +48,17 @@ TEST_F(AboutBoxTest, EachShowingRebuildsTheVersionLineAndOKEndsItWithOk) {
   EXPECT_EQ(box->Version->Caption(), "Version 1.20 Rel:300 Build:4000");
 }
 
+TEST_F(AboutBoxTest, EnterClosesTheBoxWithOkWhereverTheKeyArrives) {
+  for (bool toButton : {true, false}) {
+    plat::HWND target = toButton ? box->OKButton->Handle() : box->Handle();
+    plat::PostMessageA(target, plat::WM_KEYDOWN, plat::VK_RETURN, 0);
+    EXPECT_EQ(box->ShowModal(), mrOk) << toButton;
+    EXPECT_EQ(fake::FocusWindow(), box->OKButton->Handle());  // the box's only control with a tab stop
+    EXPECT_FALSE(plat::IsWindowVisible(box->Handle()));
+  }
+  EXPECT_EQ(box->Version->Caption(), "Version 0.3 Rel:3 Build:9");
+}
+
 TEST_F(AboutBoxTest, FiveDigitPartsAreWrittenInFullAndTheLabelGrows) {
   fake::PutVersionInfo(kExe, fake::FixedVersion(65535, 10000, 65535, 65535));
   box->FormShow(nullptr);

@@ -7,6 +7,11 @@
 //   "GetMessageA(empty)") instead of waiting, so a loop under test ends when its work is done.
 // - The predefined class "BUTTON": BM_CLICK on an enabled button sends WM_COMMAND (its id,
 //   BN_CLICKED) to the parent.
+// - The dialog manager: IsDialogMessageA handles Tab / Shift+Tab (GetNextDlgTabItem, moving the
+//   default push button with the focus), Enter (the focused default push button, else the
+//   window's DM_GETDEFID, else IDOK) and Escape (IDCANCEL) unless the control asks for the key by
+//   WM_GETDLGCODE; it dispatches every other message of the window and its children. Keys are
+//   recorded as "IsDialogMessageA(hwnd, key N)". Buttons answer WM_GETDLGCODE as Windows' do.
 // - DefWindowProcA: WM_CLOSE destroys the window, SC_CLOSE sends WM_CLOSE, SC_RESTORE shows and
 //   restores the window (as Wine does), WM_SETTEXT/WM_GETTEXT work on the window text.
 // - Frames: AdjustWindowRectEx and GetClientRect agree on fixed metrics (caption 19, thick frame 4,
@@ -61,5 +66,6 @@ void SetWorkArea(const plat::RECT& area);  // default 0,0 - 800,572
 plat::HWND ForegroundWindow();  // SetForegroundWindow also makes the window active
 plat::HWND ActiveWindow();
 plat::HWND FocusWindow();
+void HoldShift(bool down);  // what the dialog manager sees of the Shift key
 
 }  // namespace fake

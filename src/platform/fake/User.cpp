@@ -36,6 +36,7 @@ struct UserState {
   HWND foreground = nullptr;
   HWND active = nullptr;
   HWND focus = nullptr;
+  bool shiftDown = false;
 };
 
 UserState& S() {
@@ -93,6 +94,8 @@ LRESULT PLAT_WINAPI ButtonProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
                    reinterpret_cast<LPARAM>(hwnd));
     return 0;
   }
+  if (self && msg == WM_GETDLGCODE)
+    return DLGC_BUTTON | ((self->state.style & 0xF) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
   if (self && msg == BM_SETSTYLE) {
     self->state.style = (self->state.style & ~0xFFFFu) | (static_cast<DWORD>(w) & 0xFFFFu);
     return 0;
@@ -126,6 +129,56 @@ void Destroy(HWND hwnd) {
   if (S().foreground == hwnd) S().foreground = nullptr;
   if (S().active == hwnd) S().active = nullptr;
   if (S().focus == hwnd) S().focus = nullptr;
+}
+
+bool IsDescendant(HWND hwnd, HWND ancestor) {
+  for (Window* w = Find(hwnd); w && (w->state.style & WS_CHILD); w = Find(w->state.parent))
+    if (w->state.parent == ancestor) return true;
+  return false;
+}
+
+// Enabled, visible controls with WS_TABSTOP under parent, in creation (= stacking) order; the
+// dialog manager looks inside children marked WS_EX_CONTROLPARENT.
+void TabStops(HWND parent, std::vector<HWND>& out) {
+  for (auto& [h, w] : S().windows) {
+    if (!w.alive || w.state.parent != parent || !(w.state.style & WS_CHILD)) continue;
+    if (!w.state.visible || !w.state.enabled) continue;
+    HWND hwnd = reinterpret_cast<HWND>(h);
+    if (w.state.exStyle & WS_EX_CONTROLPARENT)
+      TabStops(hwnd, out);
+    else if (w.state.style & WS_TABSTOP)
+      out.push_back(hwnd);
+  }
+}
+
+HWND ChildWithId(HWND parent, LONG_PTR id, bool deep) {
+  for (auto& [h, w] : S().windows) {
+    if (!w.alive || w.state.parent != parent || !(w.state.style & WS_CHILD)) continue;
+    if (w.state.id == id) return reinterpret_cast<HWND>(h);
+    if (deep)
+      if (HWND inner = ChildWithId(reinterpret_cast<HWND>(h), id, true)) return inner;
+  }
+  return nullptr;
+}
+
+// As the dialog manager does when the focus moves: a push button that takes the focus becomes the
+// default one; on any other control the dialog's own default button is again.
+void MoveDefaultButton(HWND dlg, HWND next) {
+  std::vector<HWND> defaults;
+  for (auto& [h, w] : S().windows)
+    if (w.alive && IsDescendant(reinterpret_cast<HWND>(h), dlg) &&
+        (SendMessageA(reinterpret_cast<HWND>(h), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON))
+      defaults.push_back(reinterpret_cast<HWND>(h));
+  for (HWND h : defaults) SendMessageA(h, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+  LRESULT code = SendMessageA(next, WM_GETDLGCODE, 0, 0);
+  HWND target = nullptr;
+  if ((code & DLGC_BUTTON) && (code & DLGC_UNDEFPUSHBUTTON)) {
+    target = next;
+  } else {
+    LRESULT def = SendMessageA(dlg, DM_GETDEFID, 0, 0);
+    if (HIWORD(static_cast<UINT_PTR>(def)) == DC_HASDEFID) target = ChildWithId(dlg, LOWORD(static_cast<UINT_PTR>(def)), true);
+  }
+  if (target) SendMessageA(target, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
 }
 
 void Resize(HWND hwnd, const RECT& rect) {
@@ -173,6 +226,7 @@ void SetWorkArea(const RECT& area) { S().workArea = area; }
 HWND ForegroundWindow() { return S().foreground; }
 HWND ActiveWindow() { return S().active; }
 HWND FocusWindow() { return S().focus; }
+void HoldShift(bool down) { S().shiftDown = down; }
 
 }  // namespace fake
 
@@ -490,6 +544,57 @@ void PostQuitMessage(int code) {
   fake::Record("PostQuitMessage(" + Num(code) + ")");
   S().quit = true;
   S().quitCode = code;
+}
+
+HWND GetNextDlgTabItem(HWND dlg, HWND ctl, BOOL previous) {
+  if (!Find(dlg)) return fake::SetLastErrorCode(ERROR_INVALID_WINDOW_HANDLE), nullptr;
+  if (ctl == dlg) ctl = nullptr;
+  if (!ctl && previous) return nullptr;
+  std::vector<HWND> stops;
+  TabStops(dlg, stops);
+  if (stops.empty()) return nullptr;
+  auto at = std::find(stops.begin(), stops.end(), ctl);
+  if (at == stops.end()) return previous ? stops.back() : stops.front();
+  std::size_t i = static_cast<std::size_t>(at - stops.begin());
+  std::size_t n = stops.size();
+  return stops[previous ? (i + n - 1) % n : (i + 1) % n];
+}
+
+BOOL IsDialogMessageA(HWND dlg, MSG* msg) {
+  if (!msg || !Find(dlg) || (msg->hwnd != dlg && !IsDescendant(msg->hwnd, dlg))) return FALSE;
+  if (msg->message == WM_KEYDOWN) {
+    LRESULT code = SendMessageA(msg->hwnd, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(msg));
+    WPARAM key = msg->wParam;
+    if (!(code & DLGC_WANTMESSAGE) && (key == VK_RETURN || key == VK_ESCAPE || (key == VK_TAB && !(code & DLGC_WANTTAB)))) {
+      fake::Record("IsDialogMessageA(" + fake::Hwnd(dlg) + ", key " + Num(static_cast<long long>(key)) + ")");
+      HWND focus = S().focus;
+      if (key == VK_TAB) {
+        if (HWND next = GetNextDlgTabItem(dlg, focus == dlg ? nullptr : focus, S().shiftDown)) {
+          SetFocus(next);
+          MoveDefaultButton(dlg, next);
+        }
+      } else if (key == VK_ESCAPE) {
+        SendMessageA(dlg, WM_COMMAND, IDCANCEL, reinterpret_cast<LPARAM>(ChildWithId(dlg, IDCANCEL, false)));
+      } else if (focus && IsDescendant(focus, dlg) && (SendMessageA(focus, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)) {
+        SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(Find(focus)->state.id), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(focus));
+      } else {
+        LRESULT def = SendMessageA(dlg, DM_GETDEFID, 0, 0);
+        if (HIWORD(static_cast<UINT_PTR>(def)) == DC_HASDEFID) {
+          WORD id = LOWORD(static_cast<UINT_PTR>(def));
+          HWND button = ChildWithId(dlg, id, true);
+          if (!button || Find(button)->state.enabled)
+            SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+        } else {
+          SendMessageA(dlg, WM_COMMAND, IDOK, reinterpret_cast<LPARAM>(ChildWithId(dlg, IDOK, false)));
+        }
+      }
+      return TRUE;
+    }
+  }
+  TranslateMessage(msg);
+  DispatchMessageA(msg);
+  return TRUE;
 }
 
 LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {

@@ -1,0 +1,152 @@
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "AppFixture.h"
+#include "classlib/StdCtrls.h"
+#include "platform/fake/FakeUser.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// Four buttons whose tab order differs from their order of creation: Yes (1), Off (2, disabled),
+// No (0), Stop (3, Cancel). Yes is the default button.
+class TKeysForm : public TForm {
+ public:
+  using TForm::TForm;
+  TButton* Yes = nullptr;
+  TButton* Off = nullptr;
+  TButton* No = nullptr;
+  TButton* Stop = nullptr;
+  std::vector<std::string> clicks;
+
+ protected:
+  void ReadLayout() override {
+    SetBorderStyle(bsDialog);
+    SetCaption("Keys");
+    Yes = Make("Yes", 1, mrYes);
+    Yes->SetDefault(true);
+    Off = Make("Off", 2, mrAbort);
+    Off->SetEnabled(false);
+    No = Make("No", 0, mrNo);
+    Stop = Make("Stop", 3, mrCancel);
+    Stop->SetCancel(true);
+  }
+
+ private:
+  TButton* Make(const std::string& name, int tabOrder, TModalResult result) {
+    TButton* button = CreateComponent<TButton>(name, this);
+    button->SetCaption(name);
+    button->SetTabOrder(tabOrder);
+    button->SetModalResult(result);
+    button->OnClick = [this, name](TObject*) { clicks.push_back(name); };
+    return button;
+  }
+};
+
+class DialogKeys : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    Application->CreateForm(form);
+  }
+  // A key as the system delivers it: to the window with the focus, through the loop.
+  void Press(plat::WORD key) {
+    plat::PostMessageA(fake::FocusWindow(), plat::WM_KEYDOWN, key, 0);
+    ASSERT_TRUE(Application->HandleMessage());
+  }
+  std::string Focused() const {
+    for (TButton* b : {form->Yes, form->Off, form->No, form->Stop})
+      if (b->Handle() == fake::FocusWindow()) return b->Name();
+    return fake::FocusWindow() == form->Handle() ? "form" : "other";
+  }
+  bool IsDefaultStyle(TButton* button) const {
+    return (fake::Window(button->Handle())->style & 0xF) == plat::BS_DEFPUSHBUTTON;
+  }
+  TKeysForm* form = nullptr;
+};
+
+TEST_F(DialogKeys, ShowingFocusesTheFirstControlInTabOrderAndTabFollowsTheOrder) {
+  form->Show();
+  EXPECT_EQ(Focused(), "No");
+  std::vector<std::string> seen;
+  for (int i = 0; i < 3; ++i) {
+    Press(plat::VK_TAB);
+    seen.push_back(Focused());
+  }
+  EXPECT_THAT(seen, ElementsAre("Yes", "Stop", "No"));  // the disabled one is passed over
+  fake::HoldShift(true);
+  Press(plat::VK_TAB);
+  EXPECT_EQ(Focused(), "Stop");
+  EXPECT_THAT(form->clicks, IsEmpty());
+}
+
+TEST_F(DialogKeys, EnterPressesTheDefaultButtonUnlessAnotherButtonHasTheFocus) {
+  form->Show();
+  // The focus is on No, which the dialog manager has not made the default: Yes is pressed.
+  Press(plat::VK_RETURN);
+  EXPECT_THAT(form->clicks, ElementsAre("Yes"));
+  EXPECT_EQ(form->ModalResult(), mrYes);
+
+  // Tabbing to Stop makes it the default push button for as long as it has the focus.
+  Press(plat::VK_TAB);
+  Press(plat::VK_TAB);
+  ASSERT_EQ(Focused(), "Stop");
+  EXPECT_TRUE(IsDefaultStyle(form->Stop));
+  EXPECT_FALSE(IsDefaultStyle(form->Yes));
+  Press(plat::VK_RETURN);
+  EXPECT_THAT(form->clicks, ElementsAre("Yes", "Stop"));
+
+  // A disabled default button is not pressed.
+  form->Yes->SetEnabled(false);
+  plat::SetFocus(form->Handle());
+  Press(plat::VK_RETURN);
+  EXPECT_THAT(form->clicks, ElementsAre("Yes", "Stop"));
+}
+
+TEST_F(DialogKeys, EscapePressesTheCancelButtonAndIsIgnoredWithoutOne) {
+  struct Case {
+    bool cancelButton;
+    TModalResult result;
+  };
+  for (Case c : {Case{true, mrCancel}, Case{false, mrNone}}) {
+    form->Stop->SetCancel(c.cancelButton);
+    form->SetModalResult(mrNone);
+    form->clicks.clear();
+    form->Show();
+    Press(plat::VK_ESCAPE);
+    EXPECT_EQ(form->ModalResult(), c.result) << c.cancelButton;
+    EXPECT_EQ(form->clicks.size(), c.cancelButton ? 1u : 0u);
+    EXPECT_TRUE(plat::IsWindowVisible(form->Handle()));  // a form that is not modal stays
+    form->Hide();
+  }
+}
+
+TEST_F(DialogKeys, KeysOfAFormThatIsNotActiveGoToTheirWindowAsUsual) {
+  TKeysForm* other = nullptr;
+  Application->CreateForm(other);
+  form->Show();
+  other->Show();  // now the active one
+  plat::PostMessageA(form->No->Handle(), plat::WM_KEYDOWN, plat::VK_RETURN, 0);
+  fake::ClearCalls();
+  ASSERT_TRUE(Application->HandleMessage());
+  EXPECT_THAT(form->clicks, IsEmpty());
+  EXPECT_THAT(other->clicks, IsEmpty());
+  EXPECT_THAT(fake::CallsTo("DispatchMessageA"), ElementsAre("DispatchMessageA(" + fake::Hwnd(form->No->Handle()) + ", 256)"));
+}
+
+TEST_F(DialogKeys, EnterEndsAModalShowingWithTheDefaultButtonsResult) {
+  TKeysForm* box = nullptr;
+  Application->CreateForm(box);
+  // The key waits in the queue; showing the box focuses No, where the key then arrives.
+  plat::PostMessageA(box->No->Handle(), plat::WM_KEYDOWN, plat::VK_RETURN, 0);
+  EXPECT_EQ(box->ShowModal(), mrYes);
+  EXPECT_FALSE(plat::IsWindowVisible(box->Handle()));
+  plat::PostMessageA(box->No->Handle(), plat::WM_KEYDOWN, plat::VK_ESCAPE, 0);
+  EXPECT_EQ(box->ShowModal(), mrCancel);
+}
+
+}  // namespace
