@@ -315,3 +315,11 @@ dos_attributes() {  # WINDOWS-PATH
   wine_run 30 cmd /c "attrib $1" | tr -d '\r' | awk '{ sub(/[A-Za-z]:\\.*$/, ""); gsub(/[^A-Z]/, ""); print }' |
     fold -w1 | sort | tr -d '\n'
 }
+
+# press_key KEYSYM: a real key press (xdotool) in the virtual desktop; the active window gets it.
+press_key() {
+  local desk
+  desk=$(xdotool search --name 'Wine desktop' 2>/dev/null | head -1) || true
+  [ -z "$desk" ] || xdotool windowfocus --sync "$desk" 2>/dev/null || true
+  xdotool key "$1"
+}

@@ -24,6 +24,7 @@
 //   scroll vert|horz           the found window's standard scroll bar            -> scroll ...
 //   client                     the found window's client area on the screen      -> client X Y W H
 //   extent FACE HEIGHT CHARSET TEXT   size of TEXT in that font on the screen    -> extent CX CY
+//   screen                     the screen's size in pixels                        -> screen W H
 //   sleep MS
 // Any failure prints "error ..." and ends with exit code 1.
 #include <windows.h>
@@ -448,6 +449,8 @@ int Run(int argc, char** argv) {
       ReleaseDC(nullptr, dc);
       if (!font || !measured) Fail("cannot measure in %s", face.c_str());
       Out("extent %ld %ld\n", size.cx, size.cy);
+    } else if (command == "screen") {
+      Out("screen %d %d\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     } else if (command == "sleep") {
       Sleep(static_cast<DWORD>(Number(next("sleep"))));
     } else {
