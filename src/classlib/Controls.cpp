@@ -268,6 +268,12 @@ void TWinControl::WndProc(TMessage& Message) {
 }
 
 void TWinControl::DefaultHandler(TMessage& Message) {
+  if (Message.Msg == WM_GETDLGCODE && FHandle) {
+    Message.Result = DefWindowProcA(FHandle, Message.Msg, Message.WParam, Message.LParam);
+    const auto* key = reinterpret_cast<const MSG*>(Message.LParam);
+    if (key && key->message == WM_KEYDOWN && Perform(CM_WANTSPECIALKEY, key->wParam, 0)) Message.Result |= DLGC_WANTMESSAGE;
+    return;
+  }
   if (Message.Msg == WM_COMMAND && Message.LParam) {
     HWND from = reinterpret_cast<HWND>(Message.LParam);
     for (TControl* c : FControls) {

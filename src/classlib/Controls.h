@@ -56,6 +56,9 @@ constexpr plat::UINT CN_BASE = 0xBC00;
 constexpr plat::UINT CN_COMMAND = CN_BASE + plat::WM_COMMAND;
 // Posted to a form that asked to be destroyed once the current message is over.
 constexpr plat::UINT CM_RELEASE = 0xB000 + 33;
+// Asked (wParam: the key) before the form's dialog handling uses a key to move the focus or press a
+// button; a result of 1 keeps the key for the control. TWinControl answers WM_GETDLGCODE from it.
+constexpr plat::UINT CM_WANTSPECIALKEY = 0xB000 + 30;
 
 using TShiftState = std::uint8_t;
 constexpr TShiftState ssShift = 0x01;

@@ -15,8 +15,6 @@
 enum TScrollStyle : std::uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TTextViewMode : std::uint8_t { vmViewer, vmConsole };
 
-// Asked by a form before it uses a key to move the focus; a result of 1 keeps the key for the control.
-constexpr plat::UINT CM_WANTSPECIALKEY = 0xB01E;
 
 class TTextView : public TCustomControl {
  public:

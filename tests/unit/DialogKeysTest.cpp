@@ -5,6 +5,7 @@
 
 #include "AppFixture.h"
 #include "classlib/StdCtrls.h"
+#include "platform/Gdi.h"
 #include "platform/fake/FakeUser.h"
 
 namespace {
@@ -45,6 +46,16 @@ class TKeysForm : public TForm {
     button->OnClick = [this, name](TObject*) { clicks.push_back(name); };
     return button;
   }
+};
+
+// A control of our own that keeps the down arrow for itself, as a viewer does.
+class TKeyTaker : public TWinControl {
+ public:
+  explicit TKeyTaker(TComponent* AOwner) : TWinControl(AOwner) {
+    BindMessage(CM_WANTSPECIALKEY, [](TMessage& m) { m.Result = m.WParam == plat::VK_DOWN ? 1 : 0; });
+    BindMessage(plat::WM_KEYDOWN, [this](TMessage& m) { keys.push_back(static_cast<int>(m.WParam)); });
+  }
+  std::vector<int> keys;
 };
 
 class DialogKeys : public AppTest {
@@ -123,6 +134,16 @@ TEST_F(DialogKeys, EscapePressesTheCancelButtonAndIsIgnoredWithoutOne) {
     EXPECT_TRUE(plat::IsWindowVisible(form->Handle()));  // a form that is not modal stays
     form->Hide();
   }
+}
+
+TEST_F(DialogKeys, AControlKeepsTheKeysItAsksForAndTheFormTakesTheRest) {
+  auto* taker = new TKeyTaker(form);
+  taker->SetParent(form);
+  form->Show();
+  plat::SetFocus(taker->Handle());
+  for (plat::WORD key : {plat::VK_DOWN, plat::VK_UP, plat::VK_RETURN}) Press(key);
+  EXPECT_THAT(taker->keys, ElementsAre(plat::VK_DOWN));
+  EXPECT_THAT(form->clicks, ElementsAre("Yes"));
 }
 
 TEST_F(DialogKeys, KeysOfAFormThatIsNotActiveGoToTheirWindowAsUsual) {

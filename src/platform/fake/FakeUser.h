@@ -10,7 +10,8 @@
 // - The dialog manager: IsDialogMessageA handles Tab / Shift+Tab (GetNextDlgTabItem, moving the
 //   default push button with the focus), Enter (the focused default push button, else the
 //   window's DM_GETDEFID, else IDOK) and Escape (IDCANCEL) unless the control asks for the key by
-//   WM_GETDLGCODE; it dispatches every other message of the window and its children. Keys are
+//   WM_GETDLGCODE; arrow keys that the control does not ask for are taken and go nowhere (Windows
+//   moves the focus within the group); it dispatches every other message of the window and its children. Keys are
 //   recorded as "IsDialogMessageA(hwnd, key N)". Buttons answer WM_GETDLGCODE as Windows' do.
 // - DefWindowProcA: WM_CLOSE destroys the window, SC_CLOSE sends WM_CLOSE, SC_RESTORE shows and
 //   restores the window (as Wine does), WM_SETTEXT/WM_GETTEXT work on the window text.

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "platform/Gdi.h"
 #include "platform/Kernel.h"
 #include "platform/User.h"
 #include "platform/fake/Fake.h"
@@ -565,10 +566,14 @@ BOOL IsDialogMessageA(HWND dlg, MSG* msg) {
   if (msg->message == WM_KEYDOWN) {
     LRESULT code = SendMessageA(msg->hwnd, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(msg));
     WPARAM key = msg->wParam;
-    if (!(code & DLGC_WANTMESSAGE) && (key == VK_RETURN || key == VK_ESCAPE || (key == VK_TAB && !(code & DLGC_WANTTAB)))) {
+    bool arrow = key >= VK_LEFT && key <= VK_DOWN;
+    if (!(code & DLGC_WANTMESSAGE) && (key == VK_RETURN || key == VK_ESCAPE || (key == VK_TAB && !(code & DLGC_WANTTAB)) ||
+                                       (arrow && !(code & DLGC_WANTARROWS)))) {
       fake::Record("IsDialogMessageA(" + fake::Hwnd(dlg) + ", key " + Num(static_cast<long long>(key)) + ")");
       HWND focus = S().focus;
-      if (key == VK_TAB) {
+      if (arrow) {
+        // Windows moves the focus within the control's group; not simulated: the key is only taken.
+      } else if (key == VK_TAB) {
         if (HWND next = GetNextDlgTabItem(dlg, focus == dlg ? nullptr : focus, S().shiftDown)) {
           SetFocus(next);
           MoveDefaultButton(dlg, next);
