@@ -202,7 +202,14 @@ void TForm::WMCommand(TMessage& Message) {
 }
 
 void TForm::FocusFirstControl() {
-  if (HWND first = GetNextDlgTabItem(Handle(), nullptr, FALSE)) plat::SetFocus(first);
+  HWND first = GetNextDlgTabItem(Handle(), nullptr, FALSE);
+  if (!first) return;
+  plat::SetFocus(first);
+  // As after Tab: the push button with the focus is the one that Enter presses, and looks it.
+  if (SendMessageA(first, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON) {
+    if (TButton* button = FindButton(this, &TButton::Default)) SendMessageA(button->Handle(), BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    SendMessageA(first, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+  }
 }
 
 void TForm::ShowWindowNow(int command) {

@@ -95,27 +95,30 @@ TEST_F(DialogKeys, ShowingFocusesTheFirstControlInTabOrderAndTabFollowsTheOrder)
   EXPECT_THAT(form->clicks, IsEmpty());
 }
 
-TEST_F(DialogKeys, EnterPressesTheDefaultButtonUnlessAnotherButtonHasTheFocus) {
+TEST_F(DialogKeys, EnterPressesTheFocusedButtonOrElseTheDefaultOne) {
   form->Show();
-  // The focus is on No, which the dialog manager has not made the default: Yes is pressed.
+  // The button focused on showing, and each one that Tab reaches, wears the default style.
+  ASSERT_EQ(Focused(), "No");
+  EXPECT_TRUE(IsDefaultStyle(form->No));
+  EXPECT_FALSE(IsDefaultStyle(form->Yes));
   Press(plat::VK_RETURN);
-  EXPECT_THAT(form->clicks, ElementsAre("Yes"));
-  EXPECT_EQ(form->ModalResult(), mrYes);
-
-  // Tabbing to Stop makes it the default push button for as long as it has the focus.
+  EXPECT_THAT(form->clicks, ElementsAre("No"));
+  EXPECT_EQ(form->ModalResult(), mrNo);
   Press(plat::VK_TAB);
   Press(plat::VK_TAB);
   ASSERT_EQ(Focused(), "Stop");
   EXPECT_TRUE(IsDefaultStyle(form->Stop));
-  EXPECT_FALSE(IsDefaultStyle(form->Yes));
+  EXPECT_FALSE(IsDefaultStyle(form->No));
   Press(plat::VK_RETURN);
-  EXPECT_THAT(form->clicks, ElementsAre("Yes", "Stop"));
+  EXPECT_THAT(form->clicks, ElementsAre("No", "Stop"));
 
-  // A disabled default button is not pressed.
-  form->Yes->SetEnabled(false);
+  // No button has the focus: the Default one is pressed, but not when it is disabled.
   plat::SetFocus(form->Handle());
   Press(plat::VK_RETURN);
-  EXPECT_THAT(form->clicks, ElementsAre("Yes", "Stop"));
+  EXPECT_THAT(form->clicks, ElementsAre("No", "Stop", "Yes"));
+  form->Yes->SetEnabled(false);
+  Press(plat::VK_RETURN);
+  EXPECT_THAT(form->clicks, ElementsAre("No", "Stop", "Yes"));
 }
 
 TEST_F(DialogKeys, EscapePressesTheCancelButtonAndIsIgnoredWithoutOne) {
@@ -159,12 +162,12 @@ TEST_F(DialogKeys, KeysOfAFormThatIsNotActiveGoToTheirWindowAsUsual) {
   EXPECT_THAT(fake::CallsTo("DispatchMessageA"), ElementsAre("DispatchMessageA(" + fake::Hwnd(form->No->Handle()) + ", 256)"));
 }
 
-TEST_F(DialogKeys, EnterEndsAModalShowingWithTheDefaultButtonsResult) {
+TEST_F(DialogKeys, EnterAndEscapeEndAModalShowingWithTheButtonsResult) {
   TKeysForm* box = nullptr;
   Application->CreateForm(box);
   // The key waits in the queue; showing the box focuses No, where the key then arrives.
   plat::PostMessageA(box->No->Handle(), plat::WM_KEYDOWN, plat::VK_RETURN, 0);
-  EXPECT_EQ(box->ShowModal(), mrYes);
+  EXPECT_EQ(box->ShowModal(), mrNo);
   EXPECT_FALSE(plat::IsWindowVisible(box->Handle()));
   plat::PostMessageA(box->No->Handle(), plat::WM_KEYDOWN, plat::VK_ESCAPE, 0);
   EXPECT_EQ(box->ShowModal(), mrCancel);
