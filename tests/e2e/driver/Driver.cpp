@@ -245,7 +245,8 @@ std::string ReadScroll(const State& state, HWND window, int bar) {
   if (!hook) Fail("cannot hook the window's thread (%lu)", GetLastError());
   DWORD_PTR ignored = 0;
   UINT readScroll = RegisterWindowMessageA(e2ehook::kReadScrollMessage);
-  if (!SendMessageTimeoutA(window, readScroll, static_cast<WPARAM>(bar), 0, SMTO_ABORTIFHUNG, state.timeoutMs, &ignored))
+  if (!SendMessageTimeoutA(window, readScroll, static_cast<WPARAM>(bar), 0, SMTO_ABORTIFHUNG, state.timeoutMs,
+                           &ignored))
     Fail("the window did not answer");
   UnhookWindowsHookEx(hook);
   std::string report(view);

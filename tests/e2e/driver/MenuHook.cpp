@@ -63,7 +63,8 @@ void DumpScroll(HWND window, int bar) {
     info.cbSize = sizeof info;
     info.fMask = SIF_ALL;
     if (GetScrollInfo(window, bar, &info))
-      snprintf(view, e2ehook::kMappingSize, "min %d max %d pos %d page %u", info.nMin, info.nMax, info.nPos, info.nPage);
+      snprintf(view, e2ehook::kMappingSize, "min %d max %d pos %d page %u", info.nMin, info.nMax, info.nPos,
+               info.nPage);
     else
       snprintf(view, e2ehook::kMappingSize, "error %lu", GetLastError());
     UnmapViewOfFile(view);
