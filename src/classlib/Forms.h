@@ -29,10 +29,6 @@
 #include "classlib/Controls.h"
 #include "classlib/Graphics.h"
 
-inline constexpr TColor clWindowText = static_cast<TColor>(0x80000008);
-inline constexpr TColor clBtnFace = static_cast<TColor>(0x8000000F);
-inline constexpr TColor clWindow = static_cast<TColor>(0x80000005);
-
 using TModalResult = int;
 inline constexpr TModalResult mrNone = 0;
 inline constexpr TModalResult mrOk = 1;  // the same numbers as IDOK, IDCANCEL, ...

@@ -8,7 +8,10 @@
 
 namespace {
 
-plat::COLORREF ToColorRef(TColor color) { return static_cast<plat::COLORREF>(color) & 0xFFFFFF; }
+plat::COLORREF ToColorRef(TColor color) {
+  if (color & clSystemColor) return plat::GetSysColor(static_cast<int>(color & 0xFF));
+  return static_cast<plat::COLORREF>(color) & 0xFFFFFF;
+}
 
 }  // namespace
 

@@ -20,6 +20,11 @@ constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clAqua = 0xFFFF00;
 constexpr TColor clRed = 0x0000FF;
+// The system's colours, looked up when drawn.
+constexpr TColor clSystemColor = 0x80000000;
+constexpr TColor clWindow = clSystemColor | 5;
+constexpr TColor clWindowText = clSystemColor | 8;
+constexpr TColor clBtnFace = clSystemColor | 15;
 
 using TFontCharset = std::uint8_t;
 

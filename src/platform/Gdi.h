@@ -118,6 +118,7 @@ int GetDeviceCaps(HDC hdc, int index);
 COLORREF SetTextColor(HDC hdc, COLORREF color);
 COLORREF SetBkColor(HDC hdc, COLORREF color);
 int SetBkMode(HDC hdc, int mode);
+COLORREF GetSysColor(int nIndex);  // user32: COLOR_WINDOW, COLOR_BTNFACE, ...
 BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString, UINT c, const int* lpDx);
 BOOL GetTextExtentPointA(HDC hdc, LPCSTR lpString, int c, SIZE* lpsz);
 BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* lptm);

@@ -6,6 +6,7 @@
 // - Every ExtTextOutA is kept as a text run: the surface it reached (the bitmap selected into a
 //   memory DC, or the window of a window DC), position, bytes, and the selected font's face,
 //   height and the text colour.
+// - GetSysColor: white window, black window text, button face RGB(212, 208, 200), grey otherwise.
 // - Scroll bars keep their range and position per window and bar; every set is recorded too.
 // - InvalidateRect marks the window for painting; PaintInvalidated sends WM_PAINT to each marked
 //   window, as the message loop would, and BeginPaint clears the mark.

@@ -182,6 +182,15 @@ COLORREF SetBkColor(HDC hdc, COLORREF color) {
 
 int SetBkMode(HDC hdc, int) { return Dc(hdc) ? OPAQUE : 0; }
 
+COLORREF GetSysColor(int nIndex) {
+  switch (nIndex) {
+    case COLOR_WINDOW: return RGB(255, 255, 255);
+    case COLOR_WINDOWTEXT: return RGB(0, 0, 0);
+    case COLOR_BTNFACE: return RGB(212, 208, 200);
+    default: return RGB(128, 128, 128);
+  }
+}
+
 BOOL ExtTextOutA(HDC hdc, int x, int y, UINT, const RECT*, LPCSTR lpString, UINT c, const int*) {
   DeviceContext* dc = Dc(hdc);
   if (!dc || (c && !lpString)) return FALSE;

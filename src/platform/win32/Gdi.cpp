@@ -19,6 +19,7 @@ int GetDeviceCaps(HDC hdc, int index) { return ::GetDeviceCaps(hdc, index); }
 COLORREF SetTextColor(HDC hdc, COLORREF color) { return ::SetTextColor(hdc, color); }
 COLORREF SetBkColor(HDC hdc, COLORREF color) { return ::SetBkColor(hdc, color); }
 int SetBkMode(HDC hdc, int mode) { return ::SetBkMode(hdc, mode); }
+COLORREF GetSysColor(int nIndex) { return ::GetSysColor(nIndex); }
 BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString, UINT c, const int* lpDx) {
   return ::ExtTextOutA(hdc, x, y, options, reinterpret_cast<const ::RECT*>(lprect), lpString, c, lpDx);
 }
