@@ -20,7 +20,6 @@
 //   visible 0|1                wait until the found window is hidden / shown      -> visible 0|1
 //   state                      the found window's visibility and place            -> state ...
 //   windows                    list every top-level window                        -> top ...
-//   key VK...                  send key presses to the found window, handled on return -> keyed
 //   scroll vert|horz           the found window's standard scroll bar            -> scroll ...
 //   client                     the found window's client area on the screen      -> client X Y W H
 //   extent FACE HEIGHT CHARSET TEXT   size of TEXT in that font on the screen    -> extent CX CY
@@ -32,7 +31,6 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -410,18 +408,6 @@ int Run(int argc, char** argv) {
       std::vector<HWND> tops;
       EnumWindows(Collect, reinterpret_cast<LPARAM>(&tops));
       for (HWND window : tops) PrintWindow("top", window);
-    } else if (command == "key") {
-      // Sent, not posted: when the command returns the program has handled every key.
-      HWND window = NeedWindow(state);
-      DWORD_PTR ignored = 0;
-      while (i < argc && std::isdigit(static_cast<unsigned char>(argv[i][0]))) {
-        auto key = static_cast<WPARAM>(Number(argv[i++]));
-        if (!SendMessageTimeoutA(window, WM_KEYDOWN, key, 1, SMTO_ABORTIFHUNG, state.timeoutMs, &ignored) ||
-            !SendMessageTimeoutA(window, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u), SMTO_ABORTIFHUNG,
-                                 state.timeoutMs, &ignored))
-          Fail("key %u not handled (%lu)", static_cast<unsigned>(key), GetLastError());
-      }
-      Out("keyed\n");
     } else if (command == "scroll") {
       std::string bar = next("scroll");
       if (bar != "vert" && bar != "horz") Fail("scroll vert or horz, not %s", bar.c_str());

@@ -101,21 +101,32 @@ check_marks() {  # TOP WHAT
 check_marks 0 "the first page"
 e2e_shot top
 
-pos() {  # KEYS... -> "VPOS HPOS" after the keys
-  drive find TViewerForm TextView child TTextView key "$@" scroll vert scroll horz
+# The keys are posted, so they pass the program's message loop and its dialog-key handling as
+# typed keys do; the positions are read until they show the expected ones.
+scroll_pos() {
+  drive find TViewerForm TextView child TTextView scroll vert scroll horz
   echo "$(grep '^scroll vert' <<<"$DRIVEN" | cut -d" " -f8) $(grep '^scroll horz' <<<"$DRIVEN" | cut -d" " -f8)"
 }
+pos_is() { [ "$(scroll_pos)" = "$1" ]; }
+expect_keys() {  # "VPOS HPOS" WHAT KEYS...
+  local want=$1 what=$2 key posts=()
+  shift 2
+  for key in "$@"; do posts+=(post 0x100 "$key" 1 post 0x101 "$key" 0xC0000001); done
+  drive find TViewerForm TextView child TTextView "${posts[@]}"
+  eventually 5 pos_is "$want" || fail "$what: got [$(scroll_pos)], expected [$want]"
+}
 VK_PRIOR=0x21 VK_NEXT=0x22 VK_END=0x23 VK_HOME=0x24 VK_LEFT=0x25 VK_UP=0x26 VK_RIGHT=0x27 VK_DOWN=0x28
-expect_eq "$(pos $VK_NEXT)" "$rows 0" "Page Down"
-expect_eq "$(pos $VK_DOWN $VK_DOWN $VK_UP)" "$((rows + 1)) 0" "Down, Down, Up"
-expect_eq "$(pos $VK_RIGHT $VK_RIGHT $VK_LEFT)" "$((rows + 1)) 1" "Right, Right, Left"
-expect_eq "$(pos $VK_LEFT $VK_LEFT)" "$((rows + 1)) 0" "Left past the first column"
-expect_eq "$(pos $VK_END $VK_HOME)" "$((rows + 1)) 0" "End and Home do nothing"
+expect_keys "$rows 0" "Page Down" $VK_NEXT
+expect_keys "$((rows + 1)) 0" "Down, Down, Up" $VK_DOWN $VK_DOWN $VK_UP
+expect_keys "$((rows + 1)) 1" "Right, Right, Left" $VK_RIGHT $VK_RIGHT $VK_LEFT
+expect_keys "$((rows + 1)) 0" "Left past the first column" $VK_LEFT $VK_LEFT
+expect_keys "$((rows + 2)) 0" "End and Home do nothing (then Down)" $VK_END $VK_HOME $VK_DOWN
 pages=$(((count + rows - 1) / rows + 1))
 keys=()
 for _ in $(seq "$pages"); do keys+=("$VK_NEXT"); done
-expect_eq "$(pos "${keys[@]}")" "$vmax 0" "Page Down past the end stops with the last line in the bottom row"
-expect_eq "$(pos $VK_DOWN)" "$vmax 0" "Down at the end"
+expect_keys "$vmax 0" "Page Down past the end stops with the last line in the bottom row" "${keys[@]}"
+expect_keys "$((vmax - 1)) 0" "Down at the end, then Up" $VK_DOWN $VK_UP
+expect_keys "$vmax 0" "Down" $VK_DOWN
 check_marks "$vmax" "the last page"
 
 # The last row: "最終行" (6 bytes, 6 cells) and then "[EOF]" (5 cells) in black.
@@ -127,7 +138,7 @@ right=$((right))
 [ "$right" -gt $((9 * cw)) ] && [ "$right" -le $((11 * cw + 1)) ] ||
   fail "the last row should end with [EOF] at 11 cells: its text ends at $right px (cell $cw px, box $last)"
 e2e_shot end
-expect_eq "$(pos $VK_PRIOR $VK_UP)" "$((vmax - rows - 1)) 0" "Page Up and Up from the end"
+expect_keys "$((vmax - rows - 1)) 0" "Page Up and Up from the end" $VK_PRIOR $VK_UP
 
 drive find TViewerForm TextView post WM_CLOSE 0 0 gone TViewerForm TextView
 expect_eq "$(wine_exit_code demo)" 0 "the demo's exit code"
