@@ -71,7 +71,8 @@ void TForm::CreateParams(TCreateParams& Params) {
     case bsSizeToolWin: style |= WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, exStyle |= WS_EX_TOOLWINDOW; break;
   }
   if (Parent() || ParentWindow()) style = (style & ~WS_POPUP) | WS_CHILD;
-  if (FVisible) style |= WS_VISIBLE;
+  // A top-level form is made hidden and shown once its controls exist, so it never appears empty.
+  if (FVisible && (style & WS_CHILD)) style |= WS_VISIBLE;
   if (!Enabled()) style |= WS_DISABLED;
   Params.Style = style;
   Params.ExStyle = exStyle;
@@ -153,10 +154,23 @@ void TForm::ApplyPosition() {
 void TForm::Show() { SetVisible(true); }
 void TForm::Hide() { SetVisible(false); }
 
+void TForm::CreateWnd() {
+  TWinControl::CreateWnd();
+  // A shown form whose window is made again (a new border style) comes back shown.
+  if (FVisible && !FAppearing && !Parent() && !ParentWindow()) ShowWindow(Handle(), SW_SHOWNORMAL);
+}
+
 void TForm::VisibleChanged() {
   if (FVisible) {
-    ApplyPosition();
-    DoShow();
+    FAppearing = true;
+    try {
+      ApplyPosition();
+      DoShow();
+    } catch (...) {
+      FAppearing = false;
+      throw;
+    }
+    FAppearing = false;
     ShowWindowNow(SW_SHOWNORMAL);
     FocusFirstControl();
   } else if (HandleAllocated()) {

@@ -110,6 +110,7 @@ class TForm : public TWinControl {
   }
 
   void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
   void WndProc(TMessage& Message) override;
   void VisibleChanged() override;
   virtual void DoCreate();
@@ -135,6 +136,7 @@ class TForm : public TWinControl {
   bool FApplyingClientSize = false;
   TModalResult FModalResult = mrNone;
   bool FModal = false;
+  bool FAppearing = false;  // inside Show: the window is shown once, after OnShow
   std::vector<TComponent*> FLayout;
   plat::HFONT FFontHandle = nullptr;
 };

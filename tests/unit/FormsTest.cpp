@@ -305,6 +305,36 @@ TEST_F(Forms, ButtonsTakeTheFormsFontWhichGoesWithTheForm) {
   EXPECT_EQ(fake::Font(font), nullptr);
 }
 
+// A button that notes whether its form could already be seen when the button's window was made.
+class TProbeButton : public TButton {
+ public:
+  using TButton::TButton;
+  bool formVisibleAtCreate = true;
+
+ protected:
+  void CreateWnd() override {
+    formVisibleAtCreate = fake::Window(Parent()->Handle())->visible;
+    TButton::CreateWnd();
+  }
+};
+
+TEST_F(Forms, AFormAppearsOnlyOnceItsControlsExistAndComesBackAfterANewWindow) {
+  Application->CreateForm(form);
+  TForm* box = new TForm(Application);
+  auto* probe = new TProbeButton(box);
+  probe->SetParent(box);
+  box->Show();
+  EXPECT_FALSE(probe->formVisibleAtCreate);
+  EXPECT_TRUE(fake::Window(box->Handle())->visible);
+
+  // A shown form whose window is made again for a new frame is shown again.
+  probe->formVisibleAtCreate = true;
+  box->SetBorderStyle(bsDialog);
+  EXPECT_FALSE(probe->formVisibleAtCreate);
+  EXPECT_TRUE(fake::Window(box->Handle())->visible);
+  EXPECT_TRUE(fake::Window(probe->Handle())->visible);
+}
+
 TEST_F(Forms, DestroyingTheApplicationDestroysFormsAndWindows) {
   Application->CreateForm(form);
   Application->Initialize();
