@@ -59,11 +59,9 @@ EOF
 }
 
 wine_start demo 'C:\Demo\textviewdemo.exe' 'C:\Demo\text.txt'
-drive timeout 20000 find TViewerForm TextView child TTextView client scroll vert scroll horz extent "hex:$(sjis_hex 'ＭＳ ゴシック')" -13 128 X
+drive timeout 20000 find TViewerForm TextView child TTextView client extent "hex:$(sjis_hex 'ＭＳ ゴシック')" -13 128 X
 read -r _ cx cy width height <<<"$(grep '^client' <<<"$DRIVEN")"
 read -r _ cw ch <<<"$(grep '^extent' <<<"$DRIVEN")"
-read -r _ _ _ _ _ vmax _ vpos _ <<<"$(grep '^scroll vert' <<<"$DRIVEN")"
-read -r _ _ _ _ _ hmax _ hpos _ <<<"$(grep '^scroll horz' <<<"$DRIVEN")"
 [ "$cw" -gt 0 ] && [ "$ch" -gt 0 ] || fail "no cell size: $DRIVEN"
 cols=$((width / cw))
 rows=$((height / ch))
@@ -74,8 +72,17 @@ count=$(grep -c '^row' <<<"$fold")
 maxlength=$(awk '$1 == "maxlength" { print $2 }' <<<"$fold")
 [ "$count" -gt $((2 * rows)) ] || fail "the fixture should fill more than two pages: $count rows of $rows"
 [ "$cols" -gt 40 ] && [ "$cols" -lt 120 ] || fail "the fixture's line lengths should span the width of $cols columns"
-expect_eq "$vpos $vmax" "0 $((count - rows))" "vertical position and range after loading ($count folded rows)"
-expect_eq "$hpos $hmax" "0 $((maxlength - cols + 1))" "horizontal position and range after loading"
+
+# The ranges once the file is in (the window shows before the program loads it).
+scroll_ranges() {
+  drive find TViewerForm TextView child TTextView scroll vert scroll horz
+  echo "$(grep '^scroll vert' <<<"$DRIVEN" | cut -d" " -f6,8) $(grep '^scroll horz' <<<"$DRIVEN" | cut -d" " -f6,8)"
+}
+ranges_are() { [ "$(scroll_ranges)" = "$1" ]; }
+vmax=$((count - rows))
+hmax=$((maxlength - cols + 1))
+eventually 10 ranges_are "$vmax 0 $hmax 0" ||
+  fail "vertical and horizontal range and position after loading $count folded rows: got [$(scroll_ranges)], expected [$vmax 0 $hmax 0]"
 
 # Which rows of the page from TOP show the aqua marker: the client area cut into whole rows, each
 # row squeezed to one pixel whose value is the share of aqua pixels in it.
