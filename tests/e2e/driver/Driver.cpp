@@ -174,9 +174,10 @@ HWND NeedWindow(const State& state) {
   return state.window;
 }
 
-// The hook DLL lies beside the driver; it is loaded into the menu's own process.
-void ReadMenu(State& state) {
-  HWND menuWindow = state.menu;
+// The hook DLL lies beside the driver; hooked into the window's own thread, it answers the
+// registered message there (menus and scroll bars cannot be read from another process under
+// Wine) and leaves its report in a shared mapping.
+std::string AskHook(const State& state, HWND window, const char* message, WPARAM wParam) {
   char path[MAX_PATH] = {};
   GetModuleFileNameA(nullptr, path, sizeof path);
   std::string dllPath = path;
@@ -191,23 +192,25 @@ void ReadMenu(State& state) {
   char* view = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, e2ehook::kMappingSize));
   if (!view) Fail("cannot map (%lu)", GetLastError());
   view[0] = '\0';
-
-  DWORD thread = GetWindowThreadProcessId(menuWindow, nullptr);
+  DWORD thread = GetWindowThreadProcessId(window, nullptr);
   HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, proc, dll, thread);
   if (!hook) Fail("cannot hook thread %lu (%lu)", thread, GetLastError());
-  DWORD_PTR menu = 0;
-  if (!SendMessageTimeoutA(menuWindow, MN_GETHMENU, 0, 0, SMTO_ABORTIFHUNG, state.timeoutMs, &menu) || !menu)
-    Fail("no menu handle from the popup window");
   DWORD_PTR ignored = 0;
-  UINT readMenu = RegisterWindowMessageA(e2ehook::kReadMenuMessage);
-  if (!SendMessageTimeoutA(menuWindow, readMenu, static_cast<WPARAM>(menu), 0, SMTO_ABORTIFHUNG, state.timeoutMs,
+  if (!SendMessageTimeoutA(window, RegisterWindowMessageA(message), wParam, 0, SMTO_ABORTIFHUNG, state.timeoutMs,
                            &ignored))
-    Fail("the popup window did not answer");
+    Fail("the window did not answer");
   UnhookWindowsHookEx(hook);
-
   std::string report(view);
   UnmapViewOfFile(view);
   CloseHandle(mapping);
+  return report;
+}
+
+void ReadMenu(State& state) {
+  DWORD_PTR menu = 0;
+  if (!SendMessageTimeoutA(state.menu, MN_GETHMENU, 0, 0, SMTO_ABORTIFHUNG, state.timeoutMs, &menu) || !menu)
+    Fail("no menu handle from the popup window");
+  std::string report = AskHook(state, state.menu, e2ehook::kReadMenuMessage, static_cast<WPARAM>(menu));
   if (report.compare(0, 6, "count ") != 0) Fail("the hook did not report the menu");
   state.items.clear();
   std::size_t pos = report.find('\n') + 1;
@@ -223,34 +226,8 @@ void ReadMenu(State& state) {
   for (const auto& item : state.items) Out("%s\n", item.line.c_str());
 }
 
-// The hook reads the bar on the window's own thread, as for menus.
 std::string ReadScroll(const State& state, HWND window, int bar) {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string dllPath = path;
-  dllPath = dllPath.substr(0, dllPath.find_last_of('\\') + 1) + "e2e_menuhook.dll";
-  HMODULE dll = LoadLibraryA(dllPath.c_str());
-  if (!dll) Fail("cannot load %s (%lu)", dllPath.c_str(), GetLastError());
-  auto proc = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(dll, "E2EMenuHook")));
-  if (!proc) Fail("hook procedure missing");
-  HANDLE mapping =
-      CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, e2ehook::kMappingSize, e2ehook::kMappingName);
-  if (!mapping) Fail("cannot make the mapping (%lu)", GetLastError());
-  char* view = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, e2ehook::kMappingSize));
-  if (!view) Fail("cannot map (%lu)", GetLastError());
-  view[0] = '\0';
-  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, proc, dll, GetWindowThreadProcessId(window, nullptr));
-  if (!hook) Fail("cannot hook the window's thread (%lu)", GetLastError());
-  DWORD_PTR ignored = 0;
-  UINT readScroll = RegisterWindowMessageA(e2ehook::kReadScrollMessage);
-  if (!SendMessageTimeoutA(window, readScroll, static_cast<WPARAM>(bar), 0, SMTO_ABORTIFHUNG, state.timeoutMs,
-                           &ignored))
-    Fail("the window did not answer");
-  UnhookWindowsHookEx(hook);
-  std::string report(view);
-  UnmapViewOfFile(view);
-  CloseHandle(mapping);
-  return report;
+  return AskHook(state, window, e2ehook::kReadScrollMessage, static_cast<WPARAM>(bar));
 }
 
 void OpenMenu(State& state) {
