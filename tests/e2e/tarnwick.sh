@@ -45,3 +45,26 @@ tw_full_menu() {  # NAME...
   for name in "$@"; do printf '%s\n' "$TW_ENTRY_PREFIX$name"; done
   printf '%s\n' - 最新版ダウンロード バージョン情報 常駐終了
 }
+
+# tw_confirm_change NAME KEY CONFIRMATION: the open confirmation reads so; OK writes the two values
+# (the rest of $E2E_DIR/original as it was: Wine rewrites the layout, so the content is compared),
+# the restart ends the program, and the restore copy holds the boot file as it was.
+tw_confirm_change() {
+  tw_box_is 再起動 "$3"
+  drive press 1
+  TW_EXPECTED=$(profile_content "$E2E_DIR/original" |
+    sed -e 's/^timeout=.*/timeout=0/' -e "s/^default=.*/default=${2//\\/\\\\}/")
+  eventually 5 tw_boot_is_expected || fail "after OK the boot file reads: $(profile_content "$TW_BOOT")"
+  wine_exit_code "$1" 20 >/dev/null  # the restart ends the program
+  cmp -s "$TW_RESTORE" "$E2E_DIR/original" || fail "the restore copy is not the boot file before the change"
+}
+tw_boot_is_expected() { [ "$(profile_content "$TW_BOOT")" = "$TW_EXPECTED" ]; }
+
+# tw_restarted NAME: the start after a change puts the original bytes back and drops the restore copy.
+tw_restarted() {
+  tw_start "$1"
+  tw_menu
+  drive escape
+  cmp -s "$TW_BOOT" "$E2E_DIR/original" || fail "the start after the change did not put the original bytes back"
+  [ ! -e "$TW_RESTORE" ] || fail "the restore copy was not deleted"
+}

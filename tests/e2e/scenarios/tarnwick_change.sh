@@ -32,20 +32,6 @@ e2e_shot main
 second=$(awk -v t="$(sjis_hex "Windows 2000 Professional")" '$3 == t && $2 == 1 { print $1; exit }' <<<"$buttons")
 [ -n "$second" ] || fail "no enabled button for the entry: $DRIVEN"
 drive find TMainForm Tarnwick2000 click "$second"
-tw_box_is 再起動 "$confirmation"
-drive press 1
-
-# The two writes, everything else as it was (Wine rewrites the layout: compare the content).
-expected=$(profile_content "$E2E_DIR/original" |
-  sed -e 's/^timeout=.*/timeout=0/' -e "s/^default=.*/default=${key//\\/\\\\}/")
-changed() { [ "$(profile_content "$TW_BOOT")" = "$expected" ]; }
-eventually 5 changed || fail "after OK the boot file reads: $(profile_content "$TW_BOOT")"
-wine_exit_code tarnwick 20 >/dev/null  # the restart ends the program
-cmp -s "$TW_RESTORE" "$E2E_DIR/original" || fail "the restore copy is not the boot file before the change"
-
-tw_start tarnwick2
-tw_menu
-drive escape
-cmp -s "$TW_BOOT" "$E2E_DIR/original" || fail "the next start did not put the original bytes back"
-[ ! -e "$TW_RESTORE" ] || fail "the restore copy was not deleted"
+tw_confirm_change tarnwick "$key" "$confirmation"
+tw_restarted tarnwick2
 tw_quit tarnwick2

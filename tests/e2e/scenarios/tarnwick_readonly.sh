@@ -81,19 +81,7 @@ wine_run 30 cmd /c 'attrib -r C:\Boot.Ini' >/dev/null
 expect_eq "$(dos_attributes 'C:\Boot.Ini')" AHS "the boot file's attributes without read-only"
 tw_menu
 drive choose "$(menu_index "$key_entry")"
-tw_box_is 再起動 "$confirmation"
-drive press 1
-expected=$(profile_content "$E2E_DIR/original" |
-  sed -e 's/^timeout=.*/timeout=0/' -e 's/^default=.*/default=multi(0)disk(0)rdisk(0)partition(2)\\WINNT/')
-changed() { [ "$(profile_content "$TW_BOOT")" = "$expected" ]; }
-eventually 5 changed || fail "after OK the boot file reads: $(profile_content "$TW_BOOT")"
-wine_exit_code tarnwick2 20 >/dev/null  # the restart ends the program
-cmp -s "$TW_RESTORE" "$E2E_DIR/original" || fail "the restore copy is not the boot file before the change"
-
-tw_start tarnwick3
-tw_menu
-drive escape
-cmp -s "$TW_BOOT" "$E2E_DIR/original" || fail "the start after the restart did not put the original bytes back"
-[ ! -e "$TW_RESTORE" ] || fail "the restore copy was not deleted after the restart"
+tw_confirm_change tarnwick2 'multi(0)disk(0)rdisk(0)partition(2)\WINNT' "$confirmation"
+tw_restarted tarnwick3
 expect_eq "$(dos_attributes 'C:\Boot.Ini')" AHS "the restored boot file's attributes"
 tw_quit tarnwick3
