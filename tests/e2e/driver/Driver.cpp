@@ -50,7 +50,7 @@ struct Item {
 };
 
 struct State {
-  DWORD timeoutMs = 10000;
+  DWORD timeoutMs = 30000;  // generous: a first start in a fresh prefix is sometimes slow; waits end early
   PROCESS_INFORMATION started = {};
   HWND window = nullptr;
   HWND menu = nullptr;
