@@ -1,11 +1,18 @@
 #include "shell/Main.h"
 
+#include "boot/BootConfig.h"
+#include "boot/Restart.h"
+#include "classlib/Dialogs.h"
+#include "classlib/SysUtils.h"
 #include "platform/Platform.h"
+#include "shell/Texts.h"
+#include "shellint/ShellOpen.h"
+#include "shellint/StartupShortcut.h"
 #include "version/Version.h"
 
 TMainForm* MainForm = nullptr;
 
-TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {}
+TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner), FBootFile(Application->ExeName(), BootMessages()) {}
 
 TMainForm::~TMainForm() {
   // Normally released by FormClose; a restart ends the program without closing the window.
@@ -14,9 +21,58 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::FormCreate(TObject*) {
-  TestVersion();
+  FNeedShutdownPrivilege = NeedsShutdownPrivilege();
   BackupAndRestoreAtStartup();
   FillEntryList();
+}
+
+void TMainForm::BackupAndRestoreAtStartup() {
+  if (FBootFile.TakeMasterBackupIfMissing())
+    ShowMessage(Format(Texts().FirstStart, BootIniPath, FBootFile.MasterBackupPath()));
+  FBootFile.RestoreAtStartup();
+}
+
+// One button and one menu item per boot entry. An entry whose value cannot be read, or a fifth
+// one (there are four buttons), ends the list there; what was filled before stays usable.
+void TMainForm::FillEntryList() {
+  FEntryKeys = new TStringList();
+  FBootFile.ReadEntryKeys(FEntryKeys);
+
+  for (int i = 0; i < FEntryKeys->Count(); ++i) {
+    const std::string name = FBootFile.ReadEntryName((*FEntryKeys)[i]);
+
+    auto* button = dynamic_cast<TButton*>(FindComponent("Button" + IntToStr(i + 1)));
+    if (!button) RaiseLocated();
+    button->SetCaption(name);
+    button->SetEnabled(true);
+    button->Tag = i;
+
+    auto* item = new TMenuItem(this);
+    item->Caption = Format(Texts().EntryItem, name);
+    item->Tag = i;
+    item->OnClick = MethodOf(this, &TMainForm::ButtonClick);
+    IconRBPopup->Items()->Insert(IconRBPopup->Items()->IndexOf(Break2), item);
+  }
+
+  miReboot->Visible = false;
+}
+
+void TMainForm::ButtonClick(TObject* Sender) {
+  const auto index = static_cast<TComponent*>(Sender)->Tag;
+  FBootFile.TakeRestoreCopy();
+
+  if (!FEntryKeys || index < 0 || index >= FEntryKeys->Count()) RaiseLocated();
+  const std::string key = (*FEntryKeys)[static_cast<int>(index)];
+  // The name asked about is the one the boot file holds now, not the caption shown since start.
+  const auto name = FBootFile.FindEntryName(key);
+  if (!name) RaiseLocated();
+  if (Application->MessageBox(Format(Texts().Confirm, *name), Texts().ConfirmCaption, plat::MB_OKCANCEL) ==
+      plat::IDCANCEL)
+    return;
+
+  FBootFile.WriteChange(key);
+  if (FNeedShutdownPrivilege) EnableShutdownPrivilege();
+  RequestRestart();
 }
 
 void TMainForm::FormClose(TObject*, TCloseAction&) {
@@ -24,12 +80,18 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
   FEntryKeys = nullptr;
 }
 
-void TMainForm::FormShow(TObject*) {}
-
 void TMainForm::N1Click(TObject*) { Close(); }
+
+void TMainForm::Bootini1Click(TObject*) { OpenBootFile(Handle()); }
+
+void TMainForm::N2Click(TObject*) { RegisterStartupShortcut(Handle(), Application->ExeName(), Application->Title()); }
 
 // Posted, so the window is shown by the loop after the menu has closed.
 void TMainForm::miRebootClick(TObject*) { plat::PostMessageA(Handle(), plat::WM_SYSCOMMAND, plat::SC_RESTORE, 0); }
 
+void TMainForm::FormShow(TObject*) {}
+
 // The same box every time; its result means nothing here.
 void TMainForm::About1Click(TObject*) { AboutBox->ShowModal(); }
+
+void TMainForm::N3Click(TObject*) { OpenDownloadPage(Application->Handle()); }

@@ -2,7 +2,7 @@
 // The program's main window: hidden, it carries the tray icon whose menu is the whole interface.
 #include <string>
 
-#include "boot/BootConfig.h"
+#include "boot/BootFile.h"
 #include "classlib/Forms.h"
 #include "classlib/Menus.h"
 #include "classlib/StdCtrls.h"
@@ -28,11 +28,8 @@ class TMainForm : public TForm {
 
  private:
   TStringList* FEntryKeys = nullptr;
-  std::string FRestoreCopyPath;
   bool FNeedShutdownPrivilege = false;
-  // Set once this run has started writing a change: the restore copy then already holds the boot
-  // file as it was before, and a later change must not overwrite it with the changed file.
-  bool FChangeWritten = false;
+  TBootFile FBootFile;  // the backups, the restore copy's path and the change
 
  public:
   explicit TMainForm(TComponent* AOwner);
@@ -50,16 +47,12 @@ class TMainForm : public TForm {
   void N3Click(TObject* Sender);
 
   TStringList* EntryKeys() const { return FEntryKeys; }
-  const std::string& RestoreCopyPath() const { return FRestoreCopyPath; }
+  const std::string& RestoreCopyPath() const { return FBootFile.RestoreCopyPath(); }
   bool NeedShutdownPrivilege() const { return FNeedShutdownPrivilege; }
 
  private:
-  void TestVersion();
   void BackupAndRestoreAtStartup();
-  void TakeRestoreCopy();
   void FillEntryList();
-  void EnableShutdownPrivilege();
-  std::string BackupFileName(const std::string& suffix) const;
 
  protected:
   void ReadLayout() override;

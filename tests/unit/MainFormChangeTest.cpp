@@ -1,4 +1,9 @@
 // Choosing a boot entry: restore copy, confirmation, the two writes, privilege and restart.
+#include <algorithm>
+#include <map>
+#include <ostream>
+#include <set>
+
 #include "classlib/IniFiles.h"
 #include "platform/Platform.h"
 #include "unit/MainFormFixture.h"
@@ -8,7 +13,6 @@ using ::testing::IsEmpty;
 
 namespace {
 
-constexpr plat::DWORD kWindows2000 = 0x08930005;  // build 2195, 5.0
 constexpr plat::DWORD kWindowsXP = 0x0A280105;    // build 2600, 5.1
 constexpr plat::DWORD kWindows98 = 0xC0000A04;    // 4.10, platform bit set
 
@@ -33,29 +37,6 @@ class MainFormChangeTest : public MainFormTest {
     return false;
   }
 };
-
-TEST_F(MainFormChangeTest, VersionTestAsksForPrivilegeOnEveryNtSystem) {
-  struct Case {
-    plat::DWORD version;
-    bool needsPrivilege;
-  } cases[] = {
-      {0x05650004, true},   // NT 4.0
-      {kWindows2000, true},  // 5.0
-      {kWindowsXP, true},    // 5.1
-      {0x0ECE0205, true},    // Server 2003, 5.2
-      {0x1DB10106, true},    // 7, 6.1
-      {0xC0000004, false},   // 95
-      {kWindows98, false},   // 98
-      {0xC0005A04, false},   // Me, 4.90
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.version);
-    TearDown();
-    SetUp();
-    fake::SetVersion(c.version);
-    EXPECT_EQ(StartWithBootFile(kThreeEntries)->NeedShutdownPrivilege(), c.needsPrivilege);
-  }
-}
 
 TEST_F(MainFormChangeTest, CancelWritesNothingButKeepsFreshRestoreCopy) {
   StartOn();
@@ -116,7 +97,7 @@ TEST_F(MainFormChangeTest, EntryRemovedSinceStartIsLocatedAndWritesNothing) {
   fake::PutFile(kBootIni, BootFileWith({"E0=\"A\""}));
   Press(form->Button2);
   ASSERT_EQ(Texts().size(), 1u);
-  EXPECT_THAT(Texts()[0], LocatedIn("src/boot/MainRestart.cpp"));
+  EXPECT_THAT(Texts()[0], LocatedIn("src/shell/Main.cpp"));
   EXPECT_EQ(fake::FileBytes(kRestore), BootFileWith({"E0=\"A\""}));
   EXPECT_THAT(fake::CallsTo("WritePrivateProfileStringA"), IsEmpty());
 }
@@ -131,44 +112,40 @@ TEST_F(MainFormChangeTest, FailedRestoreCopyAbandonsChangeAndLeavesNoPartialCopy
   EXPECT_THAT(fake::CallsTo("GetPrivateProfileStringA"), IsEmpty());
 }
 
-TEST_F(MainFormChangeTest, RefusedWriteNamesTheBootFile) {
-  for (int nth : {1, 2}) {
-    SCOPED_TRACE(nth);
-    TearDown();
-    SetUp();
-    StartOn();
-    fake::FailCall("WritePrivateProfileStringA", nth);
-    Press(form->Button1);
-    EXPECT_THAT(Texts(), ElementsAre(::testing::_, "C:\\Boot.Ini に書き込めません."));  // after the confirmation
-    EXPECT_EQ(ReadBootValue("boot loader", "timeout"), nth == 1 ? "30" : "0");
-    EXPECT_FALSE(fake::RestartRequested());
-  }
-}
+class MainFormRefusedWriteTest : public MainFormChangeTest, public ::testing::WithParamInterface<int> {};
 
-TEST_F(MainFormChangeTest, PrivilegeAndRestartFailuresAreLocatedAndLeaveTheChange) {
-  struct Case {
-    const char* name;
-    void (*arrange)();
-    bool tokenLeftOpen;
-  } cases[] = {
-      {"token", [] { fake::FailCall("OpenProcessToken"); }, false},
-      {"not assigned", [] { fake::SetPrivilegeNotAssigned(true); }, false},
-      {"restart", [] { fake::FailCall("ExitWindowsEx"); }, false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    StartOn();
-    c.arrange();
-    Press(form->Button1);
-    ASSERT_EQ(Texts().size(), 2u);  // the confirmation, then the error
-    EXPECT_THAT(Texts()[1], LocatedIn("src/boot/MainRestart.cpp"));
-    EXPECT_EQ(ReadBootValue("boot loader", "timeout"), "0");
-    EXPECT_EQ(fake::FileBytes(kRestore), kThreeEntries);
-    EXPECT_EQ(fake::OpenTokens(), 0);
-  }
+TEST_P(MainFormRefusedWriteTest, NamesTheBootFileAndDoesNotRestart) {
+  const int nth = GetParam();
+  StartOn();
+  fake::FailCall("WritePrivateProfileStringA", nth);
+  Press(form->Button1);
+  EXPECT_THAT(Texts(), ElementsAre(::testing::_, "C:\\Boot.Ini に書き込めません."));  // after the confirmation
+  EXPECT_EQ(ReadBootValue("boot loader", "timeout"), nth == 1 ? "30" : "0");
+  EXPECT_FALSE(fake::RestartRequested());
 }
+INSTANTIATE_TEST_SUITE_P(FirstOrSecondWrite, MainFormRefusedWriteTest, ::testing::Values(1, 2));
+
+struct RestartFailure {
+  const char* name;
+  void (*arrange)();
+};
+class MainFormRestartFailureTest : public MainFormChangeTest, public ::testing::WithParamInterface<RestartFailure> {};
+
+TEST_P(MainFormRestartFailureTest, IsLocatedAndLeavesTheChange) {
+  StartOn();
+  GetParam().arrange();
+  Press(form->Button1);
+  ASSERT_EQ(Texts().size(), 2u);  // the confirmation, then the error
+  EXPECT_THAT(Texts()[1], LocatedIn("src/boot/Restart.cpp"));
+  EXPECT_EQ(ReadBootValue("boot loader", "timeout"), "0");
+  EXPECT_EQ(fake::FileBytes(kRestore), kThreeEntries);
+  EXPECT_EQ(fake::OpenTokens(), 0);
+}
+INSTANTIATE_TEST_SUITE_P(Each, MainFormRestartFailureTest,
+                         ::testing::Values(RestartFailure{"token", [] { fake::FailCall("OpenProcessToken"); }},
+                                           RestartFailure{"notAssigned", [] { fake::SetPrivilegeNotAssigned(true); }},
+                                           RestartFailure{"restart", [] { fake::FailCall("ExitWindowsEx"); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // After a written change whose restart failed, another change must keep the first restore copy.
 TEST_F(MainFormChangeTest, SecondChangeAfterFailedRestartKeepsOriginalRestoreCopy) {
@@ -180,13 +157,7 @@ TEST_F(MainFormChangeTest, SecondChangeAfterFailedRestartKeepsOriginalRestoreCop
   EXPECT_EQ(ReadBootValue("boot loader", "default"), "multi(0)disk(0)rdisk(0)partition(2)\\WINNT");
 
   // The next start gives back the original bytes.
-  const auto changed = *fake::FileBytes(kBootIni);
-  TearDown();
-  SetUp();
-  fake::PutFile(kBootIni, changed);
-  fake::PutFile(kMaster, kThreeEntries);
-  fake::PutFile(kRestore, kThreeEntries);
-  Start();
+  StartAgain();
   EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
 }
 
@@ -203,56 +174,75 @@ TEST_F(MainFormChangeTest, CancelledChangesStillTakeAFreshCopy) {
 // The usual attributes of a real boot file make it refuse the writes. Neither a Cancel nor the
 // refused write may leave a restore copy that blocks the next choice, or that the next start can
 // neither put back over the read-only boot file nor delete.
-TEST_F(MainFormChangeTest, ReadOnlyBootFileRefusesTheChangeAndLaterStartsRunNormally) {
+class MainFormReadOnlyTest : public MainFormChangeTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MainFormReadOnlyTest, RefusesTheChangeAndLaterStartsRunNormally) {
   constexpr plat::DWORD kBootAttributes =
       plat::FILE_ATTRIBUTE_READONLY | plat::FILE_ATTRIBUTE_HIDDEN | plat::FILE_ATTRIBUTE_SYSTEM;
   const std::string confirmation = "Windows 2000を起動します。よろしいですか。";
-  struct Case {
-    const char* name;
-    int answer;
-    std::vector<std::string> texts;  // of one choice
-  } cases[] = {
-      {"cancel", plat::IDCANCEL, {confirmation}},
-      {"ok", plat::IDOK, {confirmation, "C:\\Boot.Ini に書き込めません."}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    fake::SetVersion(kWindowsXP);
-    fake::PutFile(kBootIni, kThreeEntries, kBootAttributes);
-    fake::PutFile(kMaster, kThreeEntries);
-    form = Start();
-    ASSERT_THAT(Texts(), IsEmpty());
-    std::vector<std::string> expected;
-    for (int choice = 0; choice < 2; ++choice) {
-      fake::AnswerMessageBox(c.answer);
-      Press(form->Button2);
-      expected.insert(expected.end(), c.texts.begin(), c.texts.end());
-    }
-    EXPECT_EQ(Texts(), expected);
-    EXPECT_FALSE(fake::RestartRequested());
-    EXPECT_EQ(fake::FileBytes(kRestore), kThreeEntries);
-    EXPECT_EQ(plat::GetFileAttributesA(kRestore.c_str()) & plat::FILE_ATTRIBUTE_READONLY, 0u);
+  const int answer = GetParam();
+  std::vector<std::string> oneChoice = {confirmation};
+  if (answer == plat::IDOK) oneChoice.push_back("C:\\Boot.Ini に書き込めません.");
 
-    DoneApplication();
-    MainForm = nullptr;
-    Application = new TApplication(nullptr);
-    form = Start();
-    EXPECT_EQ(Texts(), expected) << "the next start showed an error";
-    EXPECT_FALSE(fake::FileExists(kRestore));
-    EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
-    EXPECT_EQ(plat::GetFileAttributesA(kBootIni.c_str()), kBootAttributes);
-    ASSERT_NE(form->EntryKeys(), nullptr);
-    EXPECT_EQ(form->EntryKeys()->Count(), 3);
+  fake::SetVersion(kWindowsXP);
+  fake::PutFile(kBootIni, kThreeEntries, kBootAttributes);
+  fake::PutFile(kMaster, kThreeEntries);
+  form = Start();
+  ASSERT_THAT(Texts(), IsEmpty());
+  std::vector<std::string> expected;
+  for (int choice = 0; choice < 2; ++choice) {
+    fake::AnswerMessageBox(answer);
+    Press(form->Button2);
+    expected.insert(expected.end(), oneChoice.begin(), oneChoice.end());
   }
+  EXPECT_EQ(Texts(), expected);
+  EXPECT_FALSE(fake::RestartRequested());
+  EXPECT_EQ(fake::FileBytes(kRestore), kThreeEntries);
+  EXPECT_EQ(plat::GetFileAttributesA(kRestore.c_str()) & plat::FILE_ATTRIBUTE_READONLY, 0u);
+
+  form = StartAgain();
+  EXPECT_EQ(Texts(), expected) << "the next start showed an error";
+  EXPECT_FALSE(fake::FileExists(kRestore));
+  EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
+  EXPECT_EQ(plat::GetFileAttributesA(kBootIni.c_str()), kBootAttributes);
+  ASSERT_NE(form->EntryKeys(), nullptr);
+  EXPECT_EQ(form->EntryKeys()->Count(), 3);
+}
+INSTANTIATE_TEST_SUITE_P(CancelOrOk, MainFormReadOnlyTest, ::testing::Values(plat::IDCANCEL, plat::IDOK));
+
+// A change-and-restart cycle: run 1 chooses an entry and confirms, run 2 is the start after the
+// restart. Each call of the cycle to the boot file, its copies, the token or the restart fails in
+// turn, as found in a run without faults, on a writable and on a read-only boot file (whose copy
+// back is refused and compared instead). After each run the boot file holds the original bytes or
+// the original with the two values changed in place, and a clean next start gives the original back.
+struct SweepRow {
+  plat::DWORD bootAttributes;
+  int run;  // 1: the change, 2: the next start
+  std::string op;
+  int nth;  // counted from the start of that run
+};
+
+std::ostream& operator<<(std::ostream& out, const SweepRow& row) {
+  return out << "run " << row.run << ": " << row.op << " #" << row.nth
+             << (row.bootAttributes & 1 ? " (read-only boot file)" : "");
 }
 
-// Every file operation of a change-and-restart cycle fails in turn (run 1 chooses an entry, run 2
-// is the start after the restart). After each run the boot file holds the original bytes or the
-// original with the two values changed in place, and a clean third start gives the original back.
-TEST_F(MainFormChangeTest, FaultInjectionKeepsTheBootFileWholeAcrossTheCycle) {
-  auto checkWhole = [](const char* when) {
+class MainFormSweepTest : public MainFormChangeTest {
+ protected:
+  void Arrange(plat::DWORD bootAttributes) {
+    fake::SetVersion(kWindowsXP);
+    fake::PutFile(kBootIni, kThreeEntries, bootAttributes);
+    fake::PutFile(kMaster, kThreeEntries);
+    fake::ClearCalls();
+  }
+  void Run(int run) {
+    if (run == 1) {
+      Press(Start()->Button2);
+    } else {
+      StartAgain();
+    }
+  }
+  static void ExpectWhole(const char* when) {
     SCOPED_TRACE(when);
     const auto boot = fake::FileBytes(kBootIni);
     ASSERT_TRUE(boot.has_value());
@@ -264,37 +254,60 @@ TEST_F(MainFormChangeTest, FaultInjectionKeepsTheBootFileWholeAcrossTheCycle) {
     EXPECT_EQ(ReadBootValue("operating systems", "C:\\"), "Microsoft Windows");
     EXPECT_EQ(ReadBootValue("operating systems", "multi(0)disk(0)rdisk(0)partition(2)\\WINNT"),
               "\"Windows 2000\" /fastdetect");
-  };
-  auto nextRun = [this] {
-    DoneApplication();
-    MainForm = nullptr;
-    Application = new TApplication(nullptr);
-    return Start();
-  };
+  }
+};
 
-  const char* operations[] = {"CopyFileA", "DeleteFileA", "WritePrivateProfileStringA"};
-  for (const char* op : operations) {
-    for (int nth = 1; nth <= 3; ++nth) {
-      SCOPED_TRACE(std::string(op) + " #" + std::to_string(nth));
-      TearDown();
-      SetUp();
-      fake::SetVersion(kWindowsXP);
-      fake::PutFile(kBootIni, kThreeEntries);
-      fake::PutFile(kMaster, kThreeEntries);
-      fake::FailCall(op, nth);
-
-      TMainForm* form = Start();
-      Press(form->Button2);
-      checkWhole("after the change");
-      nextRun();
-      checkWhole("after the next start");
-
-      fake::ClearFailures();
-      nextRun();
-      EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
-      EXPECT_FALSE(fake::FileExists(kRestore));
+TEST_F(MainFormSweepTest, EveryFailureOfTheCycleKeepsTheBootFileWhole) {
+  const std::set<std::string> swept = {"CopyFileA",       "MoveFileExA",      "DeleteFileA",
+                                       "GetFileAttributesA", "SetFileAttributesA", "CreateFileA",
+                                       "ReadFile",        "GetPrivateProfileStringA", "WritePrivateProfileStringA",
+                                       "OpenProcessToken", "AdjustTokenPrivileges", "ExitWindowsEx"};
+  std::vector<SweepRow> rows;
+  for (plat::DWORD attributes : {plat::FILE_ATTRIBUTE_ARCHIVE, plat::FILE_ATTRIBUTE_READONLY}) {
+    fake::Reset();
+    Arrange(attributes);
+    for (int run = 1; run <= 2; ++run) {
+      fake::ClearCalls();
+      Run(run);
+      std::map<std::string, int> seen;
+      for (const auto& op : fake::FailableCalls())
+        if (swept.count(op)) rows.push_back({attributes, run, op, ++seen[op]});
     }
   }
+  for (const char* op : {"SetFileAttributesA", "CreateFileA", "ReadFile", "ExitWindowsEx", "MoveFileExA"})
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const SweepRow& r) { return r.op == op; })) << op;
+
+  for (const auto& row : rows) {
+    SCOPED_TRACE(::testing::PrintToString(row));
+    fake::Reset();
+    Arrange(row.bootAttributes);
+    for (int run = 1; run <= 2; ++run) {
+      if (run == row.run) fake::FailCall(row.op, row.nth);
+      Run(run);
+      EXPECT_EQ(fake::PendingFailures(), 0) << "the injected failure did not fire";
+      ExpectWhole(run == 1 ? "after the change" : "after the next start");
+    }
+
+    fake::ClearFailures();
+    StartAgain();
+    EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
+    EXPECT_FALSE(fake::FileExists(kRestore));
+  }
+}
+
+// A restore copy that breaks off and whose piece cannot be deleted either never carries the
+// trusted name, so the next start has nothing to put back over the boot file.
+TEST_F(MainFormSweepTest, BrokenRestoreCopyWhosePieceStaysIsNeverPutBack) {
+  Arrange(plat::FILE_ATTRIBUTE_ARCHIVE);
+  TMainForm* first = Start();
+  fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial);
+  fake::FailCall("DeleteFileA");
+  Press(first->Button2);
+  EXPECT_EQ(fake::PendingFailures(), 0);
+  EXPECT_THAT(Texts(), ElementsAre("バックアップファイル(D:\\Tools\\Boot.Ini.bak)の作成に失敗しました。."));
+  EXPECT_FALSE(fake::FileExists(kRestore));
+  StartAgain();
+  EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
 }
 
 // A copy-back that breaks off part-way leaves the boot file damaged until the next start, which
@@ -302,17 +315,12 @@ TEST_F(MainFormChangeTest, FaultInjectionKeepsTheBootFileWholeAcrossTheCycle) {
 TEST_F(MainFormChangeTest, PartialCopyBackIsRepairedByTheNextStart) {
   StartOn();
   Press(form->Button2);
-  DoneApplication();
-  MainForm = nullptr;
-  Application = new TApplication(nullptr);
   fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial);
-  Start();
+  StartAgain();
+  EXPECT_EQ(fake::PendingFailures(), 0);
   EXPECT_EQ(fake::FileBytes(kRestore), kThreeEntries);
 
-  DoneApplication();
-  MainForm = nullptr;
-  Application = new TApplication(nullptr);
-  Start();
+  StartAgain();
   EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
   EXPECT_FALSE(fake::FileExists(kRestore));
 }

@@ -15,6 +15,7 @@
 #include "platform/fake/FakeVersion.h"
 #include "shell/Main.h"
 #include "unit/FakeFixture.h"
+#include "unit/Located.h"
 #include "version/Version.h"
 
 inline const std::string kExe = R"(D:\Tools\Tarnwick.exe)";
@@ -63,6 +64,15 @@ class MainFormTest : public FakeTest {
     return MainForm;
   }
 
+  // The program's next start on the files the last one left, as after a restart.
+  TMainForm* StartAgain() {
+    DoneApplication();
+    MainForm = nullptr;
+    AboutBox = nullptr;
+    Application = new TApplication(nullptr);
+    return Start();
+  }
+
   // A start that is not the first: the master backup is already there.
   TMainForm* StartWithBootFile(const std::string& bootFile) {
     fake::PutFile(kBootIni, bootFile);
@@ -83,6 +93,15 @@ class MainFormTest : public FakeTest {
     return texts;
   }
 
+  // Texts of the message boxes shown since the last call.
+  std::vector<std::string> NewTexts() {
+    std::vector<std::string> all = Texts();
+    std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(FSeenTexts), all.end());
+    FSeenTexts = all.size();
+    return fresh;
+  }
+  std::size_t FSeenTexts = 0;
+
   // Captions of the visible items of the icon's menu, in order.
   static std::vector<std::string> VisibleMenu(TMainForm* form) {
     std::vector<std::string> captions;
@@ -92,9 +111,3 @@ class MainFormTest : public FakeTest {
     return captions;
   }
 };
-
-// "Exception occured at src/<file>(<line>)." of the given source file.
-MATCHER_P(LocatedIn, file, "") {
-  const std::string prefix = std::string("Exception occured at ") + file + "(";
-  return arg.rfind(prefix, 0) == 0 && arg.size() > prefix.size() + 2 && arg.substr(arg.size() - 2) == ").";
-}

@@ -4,129 +4,70 @@
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-TEST_F(MainFormTest, FirstStartTakesMasterBackupAndSaysWhere) {
+TEST_F(MainFormTest, FirstStartSaysWhereTheMasterBackupIsAndLaterStartsSayNothing) {
   fake::PutFile(kBootIni, kThreeEntries);
   TMainForm* form = Start();
   EXPECT_EQ(fake::FileBytes(kMaster), kThreeEntries);
-  EXPECT_THAT(Texts(), ElementsAre("初回起動ですので、現在の C:\\Boot.Ini を D:\\Tools\\Boot.Ini.master.bak にバックアップしました。"));
+  EXPECT_THAT(NewTexts(), ElementsAre("初回起動ですので、現在の C:\\Boot.Ini を D:\\Tools\\Boot.Ini.master.bak にバックアップしました。"));
   EXPECT_EQ(fake::MessageBoxes()[0].caption, "Tarnwick 2000");
   EXPECT_EQ(form->RestoreCopyPath(), kRestore);
   EXPECT_EQ(form->Button1->Caption(), "Microsoft Windows XP Professional");
-}
 
-TEST_F(MainFormTest, LaterStartWritesNothingAndShowsNothing) {
-  StartWithBootFile(kThreeEntries);
-  EXPECT_THAT(Texts(), IsEmpty());
-  EXPECT_THAT(fake::CallsTo("CopyFileA"), IsEmpty());
-  EXPECT_THAT(fake::CallsTo("DeleteFileA"), IsEmpty());
-  EXPECT_THAT(fake::CallsTo("WritePrivateProfileStringA"), IsEmpty());
-}
-
-TEST_F(MainFormTest, MasterBackupIsNeverRefreshed) {
-  fake::PutFile(kBootIni, kThreeEntries);
-  fake::PutFile(kMaster, "older contents");
-  Start();
-  EXPECT_EQ(fake::FileBytes(kMaster), "older contents");
-}
-
-TEST_F(MainFormTest, StartAfterChangePutsRestoreCopyBackAndListsItsEntries) {
-  const std::string changed = BootFileWith({"E0=\"Changed\""});
-  fake::PutFile(kBootIni, changed);
-  fake::PutFile(kMaster, kThreeEntries);
-  fake::PutFile(kRestore, kThreeEntries);
-  TMainForm* form = Start();
-  EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
-  EXPECT_FALSE(fake::FileExists(kRestore));
-  EXPECT_THAT(Texts(), IsEmpty());
+  form = StartAgain();
+  EXPECT_THAT(NewTexts(), IsEmpty());
   EXPECT_EQ(form->EntryKeys()->Count(), 3);
 }
 
-TEST_F(MainFormTest, MissingMasterWithRestoreCopyBacksUpChangedFileThenRestores) {
-  const std::string changed = BootFileWith({"E0=\"Changed\""});
-  fake::PutFile(kBootIni, changed);
+TEST_F(MainFormTest, StartAfterChangeListsTheRestoredEntries) {
+  fake::PutFile(kBootIni, BootFileWith({"E0=\"Changed\""}));
+  fake::PutFile(kMaster, kThreeEntries);
   fake::PutFile(kRestore, kThreeEntries);
-  Start();
-  EXPECT_EQ(fake::FileBytes(kMaster), changed);
-  EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
-  EXPECT_FALSE(fake::FileExists(kRestore));
-  EXPECT_EQ(Texts().size(), 1u);
-}
-
-TEST_F(MainFormTest, NamesFollowTheExecutable) {
-  fake::SetModuleFileName(R"(E:\Other\Dir\prog.exe)");
-  fake::PutFile(kBootIni, kThreeEntries);
   TMainForm* form = Start();
-  EXPECT_TRUE(fake::FileExists(R"(E:\Other\Dir\Boot.Ini.master.bak)"));
-  EXPECT_EQ(form->RestoreCopyPath(), R"(E:\Other\Dir\Boot.Ini.bak)");
+  EXPECT_THAT(NewTexts(), IsEmpty());
+  EXPECT_EQ(form->Button3->Caption(), "Microsoft Windows");
 }
 
-TEST_F(MainFormTest, FailedMasterBackupEndsStartUpAndLeavesNoPartialFile) {
-  for (auto kind : {fake::FailKind::Plain, fake::FailKind::Partial}) {
-    SCOPED_TRACE(kind == fake::FailKind::Plain ? "plain" : "partial");
-    TearDown();
-    SetUp();
-    fake::PutFile(kBootIni, kThreeEntries);
-    fake::FailCall("CopyFileA", 1, 5, kind);
-    TMainForm* form = Start();
-    ASSERT_NE(form, nullptr);
-    EXPECT_THAT(Texts(), ElementsAre("バックアップファイル(D:\\Tools\\Boot.Ini.master.bak)の作成に失敗しました。."));
-    EXPECT_FALSE(fake::FileExists(kMaster));
+// A failed start-up step ends the start there; the restart item stays to show the window.
+TEST_F(MainFormTest, FailedMasterBackupEndsStartUpAtEveryStart) {
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    TMainForm* form = start == 1 ? Start() : StartAgain();
+    EXPECT_THAT(NewTexts(), ElementsAre("バックアップファイル(D:\\Tools\\Boot.Ini.master.bak)の作成に失敗しました。."));
     EXPECT_EQ(form->RestoreCopyPath(), "");
     EXPECT_EQ(form->Button1->Caption(), "Not In Use");
+    EXPECT_FALSE(form->Button1->Enabled());
     EXPECT_TRUE(form->miReboot->Visible);
   }
 }
 
-TEST_F(MainFormTest, MissingBootFileFailsMasterBackupAtEveryStart) {
-  Start();
-  EXPECT_THAT(Texts(), ElementsAre("バックアップファイル(D:\\Tools\\Boot.Ini.master.bak)の作成に失敗しました。."));
-}
-
-TEST_F(MainFormTest, FailedCopyBackKeepsRestoreCopyForNextStart) {
+TEST_F(MainFormTest, FailedCopyBackIsShownAndTheNextStartPutsTheFileBack) {
   const std::string changed = BootFileWith({"E0=\"Changed\""});
   fake::PutFile(kBootIni, changed);
   fake::PutFile(kMaster, kThreeEntries);
   fake::PutFile(kRestore, kThreeEntries);
   fake::FailCall("CopyFileA");
   TMainForm* form = Start();
-  EXPECT_THAT(Texts(), ElementsAre("バックアップファイル(C:\\Boot.Ini)の作成に失敗しました。."));
-  EXPECT_EQ(fake::FileBytes(kRestore), kThreeEntries);
+  EXPECT_THAT(NewTexts(), ElementsAre("バックアップファイル(C:\\Boot.Ini)の作成に失敗しました。."));
   EXPECT_EQ(form->EntryKeys(), nullptr);
   EXPECT_TRUE(form->miReboot->Visible);
 
-  // The next start tries again and succeeds.
-  TearDown();
-  SetUp();
-  fake::ClearFailures();
-  fake::PutFile(kBootIni, changed);
-  fake::PutFile(kMaster, kThreeEntries);
-  fake::PutFile(kRestore, kThreeEntries);
-  Start();
+  form = StartAgain();
+  EXPECT_THAT(NewTexts(), IsEmpty());
   EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
   EXPECT_FALSE(fake::FileExists(kRestore));
+  EXPECT_EQ(form->EntryKeys()->Count(), 3);
 }
 
-TEST_F(MainFormTest, FailedDeleteOfRestoreCopyIsLocatedAndKeepsIt) {
+TEST_F(MainFormTest, FailedDeleteOfRestoreCopyIsLocatedAndListsNothing) {
   fake::PutFile(kBootIni, "changed");
   fake::PutFile(kMaster, kThreeEntries);
   fake::PutFile(kRestore, kThreeEntries);
   fake::FailCall("DeleteFileA");
   TMainForm* form = Start();
   ASSERT_EQ(Texts().size(), 1u);
-  EXPECT_THAT(Texts()[0], LocatedIn("src/boot/MainBackups.cpp"));
-  EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
-  EXPECT_TRUE(fake::FileExists(kRestore));
+  EXPECT_THAT(Texts()[0], LocatedIn("src/boot/BootFile.cpp"));
   EXPECT_EQ(form->EntryKeys(), nullptr);
-}
-
-TEST_F(MainFormTest, ReadOnlyBootFileCannotBeRestored) {
-  fake::PutFile(kBootIni, "changed", 0x01 | 0x02 | 0x04);
-  fake::PutFile(kMaster, kThreeEntries);
-  fake::PutFile(kRestore, kThreeEntries);
-  Start();
-  EXPECT_THAT(Texts(), ElementsAre("バックアップファイル(C:\\Boot.Ini)の作成に失敗しました。."));
-  EXPECT_EQ(fake::FileBytes(kBootIni), "changed");
-  EXPECT_TRUE(fake::FileExists(kRestore));
+  EXPECT_TRUE(form->miReboot->Visible);
 }
 
 TEST_F(MainFormTest, CompleteStartFillsButtonsAndMenuAndHidesRestartItem) {
@@ -149,7 +90,7 @@ TEST_F(MainFormTest, CompleteStartFillsButtonsAndMenuAndHidesRestartItem) {
 TEST_F(MainFormTest, FifthEntryRaisesLocatedErrorAfterFillingFour) {
   TMainForm* form = StartWithBootFile(BootFileWith({"E0=\"A\"", "E1=\"B\"", "E2=\"C\"", "E3=\"D\"", "E4=\"E\""}));
   ASSERT_EQ(Texts().size(), 1u);
-  EXPECT_THAT(Texts()[0], LocatedIn("src/boot/MainEntryList.cpp"));
+  EXPECT_THAT(Texts()[0], LocatedIn("src/shell/Main.cpp"));
   EXPECT_EQ(form->Button4->Caption(), "D");
   EXPECT_THAT(VisibleMenu(form), ElementsAre("スタートアップに登録", "Boot.ini の編集", "-", "再起動", "再起動:A", "再起動:B",
                                              "再起動:C", "再起動:D", "-", "最新版ダウンロード", "バージョン情報", "常駐終了"));

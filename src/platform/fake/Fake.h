@@ -31,6 +31,10 @@ void FailCall(const std::string& op, int nth = 1, plat::DWORD error = 5 /* ERROR
               FailKind kind = FailKind::Plain);
 void FailAlways(const std::string& op, plat::DWORD error = 5);
 void ClearFailures();
+// Injections of FailCall that have not fired yet.
+int PendingFailures();
+// The operation of every call that could have been made to fail, in order (cleared with the calls).
+const std::vector<std::string>& FailableCalls();
 
 // --- call record: "Name(arg, arg, ...)" per seam call, in order ---
 const std::vector<std::string>& Calls();

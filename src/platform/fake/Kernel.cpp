@@ -79,6 +79,26 @@ BOOL DeleteFileA(LPCSTR name) {
   return TRUE;
 }
 
+// A rename: the file keeps its bytes and attributes. A target is replaced only when asked, and
+// never a read-only one or a folder.
+BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
+  fake::Record("MoveFileExA(" + fake::Arg(from) + ", " + fake::Arg(to) + ", " + std::to_string(flags) + ")");
+  if (fake::ShouldFail("MoveFileExA")) return FALSE;
+  auto& fs = FileSystem::Instance();
+  auto* source = from ? fs.Find(from) : nullptr;
+  if (!source || !to) return Fail(ERROR_FILE_NOT_FOUND);
+  if (fs.IsDirectory(to)) return Fail(ERROR_ACCESS_DENIED);
+  if (auto* target = fs.Find(to)) {
+    if (!(flags & MOVEFILE_REPLACE_EXISTING)) return Fail(183 /* ERROR_ALREADY_EXISTS */);
+    if (target->attributes & FILE_ATTRIBUTE_READONLY) return Fail(ERROR_ACCESS_DENIED);
+  }
+  std::string bytes = source->bytes;
+  const DWORD attributes = source->attributes;
+  fs.Remove(from);
+  fs.Put(to, std::move(bytes), attributes);
+  return TRUE;
+}
+
 DWORD GetFileAttributesA(LPCSTR name) {
   if (fake::ShouldFail("GetFileAttributesA") || !name) return INVALID_FILE_ATTRIBUTES;
   auto& fs = FileSystem::Instance();

@@ -16,6 +16,7 @@ struct Injection {
 struct State {
   std::map<std::string, std::vector<Injection>> injections;
   std::vector<std::string> calls;
+  std::vector<std::string> failable;  // every call that asked whether to fail, in order
   plat::DWORD lastError = 0;
   plat::DWORD version = 0x0A280105;  // 5.1 build 2600, an NT system
   std::string moduleFileName = "D:\\Tools\\Tarnwick.exe";
@@ -65,7 +66,17 @@ void FailAlways(const std::string& op, plat::DWORD error) { S().injections[op].p
 
 void ClearFailures() { S().injections.clear(); }
 
+int PendingFailures() {
+  int pending = 0;
+  for (const auto& [op, list] : S().injections)
+    for (const auto& injection : list) pending += injection.countdown > 0;
+  return pending;
+}
+
+const std::vector<std::string>& FailableCalls() { return S().failable; }
+
 std::optional<Failure> ShouldFail(const std::string& op) {
+  S().failable.push_back(op);
   auto it = S().injections.find(op);
   if (it == S().injections.end()) return std::nullopt;
   std::optional<Failure> result;
@@ -95,7 +106,10 @@ std::vector<std::string> CallsTo(const std::string& op) {
   return out;
 }
 
-void ClearCalls() { S().calls.clear(); }
+void ClearCalls() {
+  S().calls.clear();
+  S().failable.clear();
+}
 void Record(const std::string& call) { S().calls.push_back(call); }
 std::string Arg(const char* text) { return text ? std::string(text) : std::string("(null)"); }
 void SetLastErrorCode(plat::DWORD code) { S().lastError = code; }

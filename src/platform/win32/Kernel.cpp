@@ -7,6 +7,7 @@ namespace plat {
 
 BOOL CopyFileA(LPCSTR from, LPCSTR to, BOOL failIfExists) { return ::CopyFileA(from, to, failIfExists); }
 BOOL DeleteFileA(LPCSTR name) { return ::DeleteFileA(name); }
+BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) { return ::MoveFileExA(from, to, flags); }
 DWORD GetFileAttributesA(LPCSTR name) { return ::GetFileAttributesA(name); }
 BOOL SetFileAttributesA(LPCSTR name, DWORD attributes) { return ::SetFileAttributesA(name, attributes); }
 

@@ -1,0 +1,361 @@
+// The boot file, its copies and the change, against the fake platform: no window is created.
+#include <gmock/gmock.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "boot/BootConfig.h"
+#include "boot/BootFile.h"
+#include "boot/Restart.h"
+#include "classlib/IniFiles.h"
+#include "classlib/StringList.h"
+#include "classlib/SysUtils.h"
+#include "platform/Platform.h"
+#include "platform/fake/FakeSession.h"
+#include "unit/FakeFixture.h"
+#include "unit/Located.h"
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+namespace {
+
+const std::string kExe = R"(D:\Tools\Tarnwick.exe)";
+const std::string kMaster = R"(D:\Tools\Boot.Ini.master.bak)";
+const std::string kRestore = R"(D:\Tools\Boot.Ini.bak)";
+const std::string kBoot = R"(C:\Boot.Ini)";
+const std::string kOriginal = "[boot loader]\r\ntimeout=30\r\ndefault=E0\r\n[operating systems]\r\nE0=\"Zero\"\r\nE1=\"One\" /x\r\n";
+const std::string kChanged = "[boot loader]\r\ntimeout=0\r\ndefault=E1\r\n[operating systems]\r\nE0=\"Zero\"\r\nE1=\"One\" /x\r\n";
+constexpr plat::DWORD kReadOnlyHiddenSystem = 0x01 | 0x02 | 0x04;
+
+// Messages that name what they were given, so a test sees which file or key was meant.
+TBootMessages TestMessages() {
+  return {[](const std::string& file) { return "backup failed: " + file; },
+          [](const std::string& section, const std::string& key) { return "no value: " + section + ":" + key; }};
+}
+
+std::string ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return "";
+}
+
+std::string BootValue(const std::string& key) { return TIniFile(kBoot).ReadString(BootLoaderSection, key, "(none)"); }
+
+// The files beside the executable and the boot file, apart from the boot file's own.
+std::vector<std::string> OurFiles() {
+  std::vector<std::string> files;
+  for (const auto& f : fake::ListFiles())
+    if (SameText(f.substr(0, 9), R"(D:\Tools\)")) files.push_back(f);
+  return files;
+}
+
+}  // namespace
+
+class BootFileTest : public FakeTest {
+ protected:
+  TBootFile boot{kExe, TestMessages()};
+
+  // A start of the program: the master backup, then the restore.
+  std::string StartUp() {
+    return ErrorOf([this] {
+      boot = TBootFile(kExe, TestMessages());
+      boot.TakeMasterBackupIfMissing();
+      boot.RestoreAtStartup();
+    });
+  }
+};
+
+TEST_F(BootFileTest, StartUpTakesTheMasterBackupOnceAndPutsAChangeBack) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> master, restore;  // present before the start
+    bool masterTaken;
+    std::string bootAfter, masterAfter;
+  } cases[] = {
+      {"first start", std::nullopt, std::nullopt, true, kOriginal, kOriginal},
+      {"later start", kOriginal, std::nullopt, false, kOriginal, kOriginal},
+      {"master never refreshed", "older", std::nullopt, false, kOriginal, "older"},
+      {"after a change", kOriginal, kChanged, false, kChanged, kOriginal},
+      {"after a change, no master", std::nullopt, kChanged, true, kChanged, kOriginal},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake::Reset();
+    fake::PutFile(kBoot, kOriginal);
+    if (c.master) fake::PutFile(kMaster, *c.master);
+    if (c.restore) fake::PutFile(kRestore, *c.restore);
+    TBootFile start(kExe, TestMessages());
+    EXPECT_EQ(start.TakeMasterBackupIfMissing(), c.masterTaken);
+    start.RestoreAtStartup();
+    EXPECT_EQ(fake::FileBytes(kBoot), c.bootAfter);
+    EXPECT_EQ(fake::FileBytes(kMaster), c.masterAfter);
+    EXPECT_EQ(start.RestoreCopyPath(), kRestore);
+    EXPECT_THAT(OurFiles(), ElementsAre(kMaster)) << "a restore copy or a temporary file stayed";
+  }
+}
+
+TEST_F(BootFileTest, UnchangedStartWritesNothing) {
+  fake::PutFile(kBoot, kOriginal);
+  fake::PutFile(kMaster, kOriginal);
+  fake::ClearCalls();
+  EXPECT_EQ(StartUp(), "");
+  for (const char* op : {"CopyFileA", "MoveFileExA", "DeleteFileA", "SetFileAttributesA", "WritePrivateProfileStringA"})
+    EXPECT_THAT(fake::CallsTo(op), IsEmpty()) << op;
+}
+
+TEST_F(BootFileTest, NamesFollowTheExecutable) {
+  TBootFile other(R"(E:\Other\Dir\prog.exe)", TestMessages());
+  fake::PutFile(kBoot, kOriginal);
+  other.TakeMasterBackupIfMissing();
+  other.RestoreAtStartup();
+  EXPECT_EQ(other.MasterBackupPath(), R"(E:\Other\Dir\Boot.Ini.master.bak)");
+  EXPECT_EQ(fake::FileBytes(other.MasterBackupPath()), kOriginal);
+  EXPECT_EQ(other.RestoreCopyPath(), R"(E:\Other\Dir\Boot.Ini.bak)");
+}
+
+TEST_F(BootFileTest, StartUpFailuresSayWhatFailedAndKeepWhatTheNextStartNeeds) {
+  struct Case {
+    const char* name;
+    bool master;  // present before the start
+    plat::DWORD bootAttributes;
+    std::string bootBefore;
+    void (*inject)();
+    std::string error;  // "located" for a located error
+    std::string bootAfter;
+    bool restoreKept;
+  } cases[] = {
+      {"master copy refused", false, 0x20, kChanged, [] { fake::FailCall("CopyFileA"); },
+       "backup failed: " + kMaster, kChanged, true},
+      {"master copy broken off", false, 0x20, kChanged,
+       [] { fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial); }, "backup failed: " + kMaster, kChanged, true},
+      {"master copy and its clean-up fail", false, 0x20, kChanged,
+       [] {
+         fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial);
+         fake::FailCall("DeleteFileA");
+       },
+       "backup failed: " + kMaster, kChanged, true},
+      {"master rename refused", false, 0x20, kChanged, [] { fake::FailCall("MoveFileExA"); },
+       "backup failed: " + kMaster, kChanged, true},
+      {"copy back refused", true, 0x20, kChanged, [] { fake::FailCall("CopyFileA"); }, "backup failed: " + kBoot,
+       kChanged, true},
+      {"copy back broken off", true, 0x20, kChanged,
+       [] { fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial); }, "backup failed: " + kBoot,
+       kOriginal.substr(0, kOriginal.size() / 2), true},
+      {"restore copy not deleted", true, 0x20, kChanged, [] { fake::FailCall("DeleteFileA"); }, "located",
+       kOriginal, true},
+      {"read-only boot file, other bytes", true, kReadOnlyHiddenSystem, kChanged, [] {}, "backup failed: " + kBoot,
+       kChanged, true},
+      {"read-only boot file, same bytes", true, kReadOnlyHiddenSystem, kOriginal, [] {}, "", kOriginal, false},
+      {"read-only boot file, same bytes unreadable", true, kReadOnlyHiddenSystem, kOriginal,
+       [] { fake::FailCall("ReadFile"); }, "backup failed: " + kBoot, kOriginal, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake::Reset();
+    fake::PutFile(kBoot, c.bootBefore, c.bootAttributes);
+    if (c.master) fake::PutFile(kMaster, kOriginal);
+    fake::PutFile(kRestore, kOriginal);
+    c.inject();
+    const std::string error = StartUp();
+    EXPECT_EQ(fake::PendingFailures(), 0) << "the injected failure did not fire";
+    if (c.error == "located") {
+      EXPECT_THAT(error, LocatedIn("src/boot/BootFile.cpp"));
+    } else {
+      EXPECT_EQ(error, c.error);
+    }
+    EXPECT_EQ(fake::FileBytes(kBoot), c.bootAfter);
+    EXPECT_EQ(fake::FileExists(kRestore), c.restoreKept);
+    EXPECT_EQ(plat::GetFileAttributesA(kBoot.c_str()), c.bootAttributes) << "the boot file's attributes changed";
+    if (!c.master) {
+      EXPECT_FALSE(fake::FileExists(kMaster)) << "a master backup carries its name while not whole";
+    }
+
+    // The next start, with nothing failing, finishes the job.
+    if (c.bootAttributes & plat::FILE_ATTRIBUTE_READONLY) continue;
+    EXPECT_EQ(StartUp(), "");
+    EXPECT_EQ(fake::FileBytes(kBoot), kOriginal);
+    EXPECT_FALSE(fake::FileExists(kRestore));
+    EXPECT_EQ(fake::FileBytes(kMaster), c.master ? kOriginal : kChanged);
+  }
+}
+
+TEST_F(BootFileTest, MissingBootFileFailsTheMasterBackupAtEveryStart) {
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    EXPECT_EQ(StartUp(), "backup failed: " + kMaster);
+    EXPECT_EQ(boot.RestoreCopyPath(), "");
+    EXPECT_THAT(fake::ListFiles(), IsEmpty());
+  }
+  fake::PutFile(kBoot, kOriginal);
+  EXPECT_EQ(StartUp(), "");
+  EXPECT_EQ(fake::FileBytes(kMaster), kOriginal);
+}
+
+TEST_F(BootFileTest, EntriesAreReadInFileOrderWithTheirDisplayNames) {
+  fake::PutFile(kBoot, "[operating systems]\r\nE0=\"Zero\" /x\r\nE1=plain /y\r\nE1=\"Again\"\r\nE2=ERROR\r\nE3=error\r\n");
+  TStringList keys;
+  keys.Add("stale");
+  boot.ReadEntryKeys(&keys);
+  EXPECT_EQ(keys.Text(), "E0\r\nE1\r\nE1\r\nE2\r\nE3\r\n");
+  EXPECT_EQ(boot.ReadEntryName("E0"), "Zero");
+  EXPECT_EQ(boot.ReadEntryName("E1"), "plain /y");  // a repeated key reads as its first value
+  EXPECT_EQ(boot.ReadEntryName("E3"), "error");
+  EXPECT_EQ(ErrorOf([&] { boot.ReadEntryName("E2"); }), "no value: operating systems:E2");
+  EXPECT_EQ(ErrorOf([&] { boot.ReadEntryName("E9"); }), "no value: operating systems:E9");
+  EXPECT_EQ(boot.FindEntryName("E9"), std::nullopt);
+  EXPECT_EQ(boot.FindEntryName("E0"), "Zero");
+
+  fake::RemoveFile(kBoot);
+  boot.ReadEntryKeys(&keys);
+  EXPECT_EQ(keys.Count(), 0);
+}
+
+TEST_F(BootFileTest, RestoreCopyIsFreshUntilAChangeIsWritten) {
+  fake::PutFile(kBoot, kOriginal);
+  ASSERT_EQ(StartUp(), "");
+  boot.TakeRestoreCopy();
+  EXPECT_EQ(fake::FileBytes(kRestore), kOriginal);
+
+  const std::string edited = kOriginal + "E2=\"edited by hand\"\r\n";
+  fake::PutFile(kBoot, edited);
+  boot.TakeRestoreCopy();
+  EXPECT_EQ(fake::FileBytes(kRestore), edited);
+
+  boot.WriteChange("E1");
+  EXPECT_TRUE(boot.ChangeWritten());
+  boot.TakeRestoreCopy();
+  EXPECT_EQ(fake::FileBytes(kRestore), edited) << "the copy of the file before the change was replaced";
+  EXPECT_THAT(OurFiles(), UnorderedElementsAre(kMaster, kRestore));
+}
+
+TEST_F(BootFileTest, RestoreCopyOfAReadOnlyBootFileStaysOursToReplaceAndDelete) {
+  fake::PutFile(kBoot, kOriginal, kReadOnlyHiddenSystem);
+  ASSERT_EQ(StartUp(), "");
+  for (int take = 0; take < 2; ++take) boot.TakeRestoreCopy();
+  EXPECT_EQ(fake::FileBytes(kRestore), kOriginal);
+  EXPECT_EQ(plat::GetFileAttributesA(kRestore.c_str()) & kReadOnlyHiddenSystem,
+            plat::FILE_ATTRIBUTE_HIDDEN | plat::FILE_ATTRIBUTE_SYSTEM);
+  EXPECT_EQ(plat::GetFileAttributesA(kBoot.c_str()), kReadOnlyHiddenSystem);
+  EXPECT_EQ(StartUp(), "");
+  EXPECT_FALSE(fake::FileExists(kRestore));
+}
+
+TEST_F(BootFileTest, FailedRestoreCopyNamesItAndLeavesNoPart) {
+  struct Case {
+    const char* name;
+    void (*inject)();
+  } cases[] = {
+      {"refused", [] { fake::FailCall("CopyFileA"); }},
+      {"broken off", [] { fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial); }},
+      {"broken off, clean-up fails", [] {
+         fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial);
+         fake::FailCall("DeleteFileA");
+       }},
+      {"read-only not cleared", [] { fake::FailCall("SetFileAttributesA"); }},
+      {"rename refused", [] { fake::FailCall("MoveFileExA"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake::Reset();
+    fake::PutFile(kBoot, kOriginal, plat::FILE_ATTRIBUTE_READONLY);
+    fake::PutFile(kMaster, kOriginal);
+    ASSERT_EQ(StartUp(), "");
+    fake::PutFile(kRestore, "the copy of an earlier choice");
+    c.inject();
+    EXPECT_EQ(ErrorOf([&] { boot.TakeRestoreCopy(); }), "backup failed: " + kRestore);
+    EXPECT_EQ(fake::PendingFailures(), 0) << "the injected failure did not fire";
+    EXPECT_EQ(fake::FileBytes(kRestore), "the copy of an earlier choice");
+    EXPECT_FALSE(boot.ChangeWritten());
+    // A piece left under the temporary name is cleared by the next copy.
+    boot.TakeRestoreCopy();
+    EXPECT_EQ(fake::FileBytes(kRestore), kOriginal);
+    EXPECT_THAT(OurFiles(), UnorderedElementsAre(kMaster, kRestore));
+  }
+}
+
+TEST_F(BootFileTest, ChangeWritesTimeoutThenDefaultAndCountsOnlyWhatWasWritten) {
+  struct Case {
+    int refusedWrite;  // 0: none
+    bool changeWritten;
+    std::string timeout, defaultKey;
+  } cases[] = {
+      {0, true, "0", "E1"},
+      {1, false, "30", "E0"},
+      {2, true, "0", "E0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refusedWrite);
+    fake::Reset();
+    fake::PutFile(kBoot, kOriginal);
+    TBootFile change(kExe, TestMessages());
+    if (c.refusedWrite) fake::FailCall("WritePrivateProfileStringA", c.refusedWrite);
+    fake::ClearCalls();
+    const std::string error = ErrorOf([&] { change.WriteChange("E1"); });
+    EXPECT_EQ(error, c.refusedWrite ? "C:\\Boot.Ini に書き込めません" : "");
+    EXPECT_EQ(change.ChangeWritten(), c.changeWritten);
+    EXPECT_EQ(BootValue("timeout"), c.timeout);
+    EXPECT_EQ(BootValue("default"), c.defaultKey);
+    if (!c.refusedWrite) {
+      EXPECT_THAT(fake::CallsTo("WritePrivateProfileStringA"),
+                  ElementsAre("WritePrivateProfileStringA(boot loader, timeout, 0, C:\\Boot.Ini)",
+                              "WritePrivateProfileStringA(boot loader, default, E1, C:\\Boot.Ini)"));
+    }
+  }
+}
+
+TEST(Restart_NeedsShutdownPrivilege, OnEveryNtSystem) {
+  struct Case {
+    plat::DWORD version;
+    bool needsPrivilege;
+  } cases[] = {
+      {0x05650004, true},   // NT 4.0
+      {0x08930005, true},   // 2000, 5.0
+      {0x0A280105, true},   // XP, 5.1
+      {0x0ECE0205, true},   // Server 2003, 5.2
+      {0x1DB10106, true},   // 7, 6.1
+      {0xC0000004, false},  // 95
+      {0xC0000A04, false},  // 98, 4.10
+      {0xC0005A04, false},  // Me, 4.90
+  };
+  for (const auto& c : cases) {
+    fake::Reset();
+    fake::SetVersion(c.version);
+    EXPECT_EQ(NeedsShutdownPrivilege(), c.needsPrivilege) << std::hex << c.version;
+  }
+  fake::Reset();
+}
+
+TEST_F(BootFileTest, PrivilegeAndRestartFailuresAreLocatedAndCloseTheToken) {
+  struct Case {
+    const char* name;
+    void (*arrange)();
+  } cases[] = {
+      {"token", [] { fake::FailCall("OpenProcessToken"); }},
+      {"not assigned", [] { fake::SetPrivilegeNotAssigned(true); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake::Reset();
+    c.arrange();
+    EXPECT_THAT(ErrorOf(EnableShutdownPrivilege), LocatedIn("src/boot/Restart.cpp"));
+    EXPECT_FALSE(fake::PrivilegeEnabled());
+    EXPECT_EQ(fake::OpenTokens(), 0);
+  }
+  fake::Reset();
+  EXPECT_EQ(ErrorOf(EnableShutdownPrivilege), "");
+  EXPECT_TRUE(fake::PrivilegeEnabled());
+  EXPECT_EQ(fake::OpenTokens(), 0);
+
+  fake::FailCall("ExitWindowsEx");
+  EXPECT_THAT(ErrorOf(RequestRestart), LocatedIn("src/boot/Restart.cpp"));
+  EXPECT_FALSE(fake::RestartRequested());
+  EXPECT_EQ(ErrorOf(RequestRestart), "");
+  EXPECT_THAT(fake::CallsTo("ExitWindowsEx"), ElementsAre("ExitWindowsEx(2, 0)", "ExitWindowsEx(2, 0)"));
+  EXPECT_TRUE(fake::RestartRequested());
+}
