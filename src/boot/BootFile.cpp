@@ -73,7 +73,16 @@ bool TBootFile::TakeMasterBackupIfMissing() {
 
 void TBootFile::RestoreAtStartup() {
   FRestoreCopyPath = FExeFolder + ExtractFileName(BootIniPath) + ".bak";
-  if (!FileExists(FRestoreCopyPath)) return;
+  if (FileExists(FRestoreCopyPath)) PutRestoreCopyBack();
+}
+
+void TBootFile::UndoChange() {
+  if (!FChangeWritten) return;
+  PutRestoreCopyBack();
+  FChangeWritten = false;
+}
+
+void TBootFile::PutRestoreCopyBack() {
   // The copy back overwrites the boot file in place, so that it keeps its own attributes; the
   // restore copy stays until that has worked, so a copy back that broke off is redone by the next
   // start. A boot file that refuses the copy (read-only) but already holds the same bytes needs

@@ -40,9 +40,16 @@ class TBootFile {
   void TakeRestoreCopy();
   // "timeout" = 0, then "default" = key. Raises the profile file's write error when refused.
   void WriteChange(const std::string& key);
+  // From the first write that went through until the program ends or the change is undone.
   bool ChangeWritten() const { return FChangeWritten; }
+  // Puts the restore copy back over the boot file and deletes it, as the next start would. Raises
+  // BackupFailed naming the boot file when the copy back fails, a located error when the restore
+  // copy cannot be deleted; either way the change stays written.
+  void UndoChange();
 
  private:
+  void PutRestoreCopyBack();
+
   TBootMessages FMessages;
   std::string FExeFolder;
   std::string FMasterBackupPath;

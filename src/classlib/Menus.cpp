@@ -76,7 +76,8 @@ void AppendItems(plat::HMENU menu, const TMenuItem* parent, std::vector<TMenuIte
       if (ok) sub.menu = nullptr;  // it belongs to the outer menu now
     } else {
       commands.push_back(item);
-      ok = plat::AppendMenuA(menu, plat::MF_STRING, commands.size(), item->Caption.c_str());
+      ok = plat::AppendMenuA(menu, plat::MF_STRING | (item->Checked ? plat::MF_CHECKED : 0), commands.size(),
+                             item->Caption.c_str());
     }
     if (!ok) throw EMenuError("Cannot add the menu item \"" + item->Caption + "\"");
   }

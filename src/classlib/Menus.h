@@ -19,6 +19,7 @@ class TMenuItem : public TComponent {
 
   std::string Caption;  // "-" makes a separator
   bool Visible = true;
+  bool Checked = false;
   TNotifyEvent OnClick;
 
   TMenuItem* Parent() const { return FParent; }

@@ -3,6 +3,7 @@
 #include "boot/BootConfig.h"
 #include "boot/Restart.h"
 #include "classlib/Dialogs.h"
+#include "classlib/MbcsUtils.h"
 #include "classlib/SysUtils.h"
 #include "platform/Platform.h"
 #include "shell/Texts.h"
@@ -11,6 +12,18 @@
 #include "version/Version.h"
 
 TMainForm* MainForm = nullptr;
+
+namespace {
+
+// The tray component cuts a tip by bytes; cut it first, between characters.
+std::string CutTip(const std::string& tip) {
+  if (tip.size() <= TTrayIcon::MaxTipHelp) return tip;
+  std::size_t size = TTrayIcon::MaxTipHelp;
+  if (ByteType(tip, size, TLeadBytes::OfSystem()) == mbTrailByte) --size;
+  return tip.substr(0, size);
+}
+
+}  // namespace
 
 TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner), FBootFile(Application->ExeName(), BootMessages()) {}
 
@@ -52,6 +65,7 @@ void TMainForm::FillEntryList() {
     item->Tag = i;
     item->OnClick = MethodOf(this, &TMainForm::ButtonClick);
     IconRBPopup->Items()->Insert(IconRBPopup->Items()->IndexOf(Break2), item);
+    FEntryItems.push_back(item);
   }
 
   miReboot->Visible = false;
@@ -66,13 +80,38 @@ void TMainForm::ButtonClick(TObject* Sender) {
   // The name asked about is the one the boot file holds now, not the caption shown since start.
   const auto name = FBootFile.FindEntryName(key);
   if (!name) RaiseLocated();
-  if (Application->MessageBox(Format(Texts().Confirm, *name), Texts().ConfirmCaption, plat::MB_OKCANCEL) ==
-      plat::IDCANCEL)
+  // Only OK goes on: a box that could not be shown answers 0.
+  if (Application->MessageBox(Format(Texts().Confirm, *name), Texts().ConfirmCaption, plat::MB_OKCANCEL) != plat::IDOK)
     return;
 
   FBootFile.WriteChange(key);
+  FPendingEntry = static_cast<int>(index);
+  FPendingName = *name;
+  ShowPendingChange();
   if (FNeedShutdownPrivilege) EnableShutdownPrivilege();
   RequestRestart();
+}
+
+// A restart that another program refused leaves the change in place: the user can see it and
+// take it back.
+void TMainForm::miUndoChangeClick(TObject*) {
+  FBootFile.UndoChange();
+  ShowPendingChange();
+  ShowMessage(Format(Texts().Undone, BootIniPath));
+}
+
+// A write refused half-way leaves a change that no handler showed.
+void TMainForm::IconRBPopupPopup(TObject*) { ShowPendingChange(); }
+
+void TMainForm::ShowPendingChange() {
+  const bool pending = FBootFile.ChangeWritten();
+  if (!pending) FPendingEntry = -1;
+  for (TMenuItem* item : FEntryItems) item->Checked = item->Tag == FPendingEntry;
+  miUndoChange->Visible = pending;
+  TMenuItem* items = IconRBPopup->Items();
+  items->Remove(miUndoChange);
+  items->Insert(items->IndexOf(Break2), miUndoChange);  // after the entry items
+  TrayIcon1->SetTipHelp(FPendingEntry >= 0 ? CutTip(Format(Texts().NextStartTip, FPendingName)) : DefaultTip);
 }
 
 void TMainForm::FormClose(TObject*, TCloseAction&) {

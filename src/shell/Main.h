@@ -1,6 +1,7 @@
 #pragma once
 // The program's main window: hidden, it carries the tray icon whose menu is the whole interface.
 #include <string>
+#include <vector>
 
 #include "boot/BootFile.h"
 #include "classlib/Forms.h"
@@ -25,11 +26,16 @@ class TMainForm : public TForm {
   TMenuItem* miReboot = nullptr;
   TMenuItem* About1 = nullptr;
   TMenuItem* N3 = nullptr;
+  TMenuItem* miUndoChange = nullptr;  // shown while a change of this run is pending
 
  private:
   TStringList* FEntryKeys = nullptr;
   bool FNeedShutdownPrivilege = false;
+  static constexpr const char* DefaultTip = "Tarnwick2000";
   TBootFile FBootFile;  // the backups, the restore copy's path and the change
+  std::vector<TMenuItem*> FEntryItems;  // owned by the form, in entry order
+  int FPendingEntry = -1;               // the entry a pending change boots, once both values are written
+  std::string FPendingName;
 
  public:
   explicit TMainForm(TComponent* AOwner);
@@ -45,6 +51,8 @@ class TMainForm : public TForm {
   void FormShow(TObject* Sender);
   void About1Click(TObject* Sender);
   void N3Click(TObject* Sender);
+  void miUndoChangeClick(TObject* Sender);
+  void IconRBPopupPopup(TObject* Sender);
 
   TStringList* EntryKeys() const { return FEntryKeys; }
   const std::string& RestoreCopyPath() const { return FBootFile.RestoreCopyPath(); }
@@ -53,6 +61,7 @@ class TMainForm : public TForm {
  private:
   void BackupAndRestoreAtStartup();
   void FillEntryList();
+  void ShowPendingChange();
 
  protected:
   void ReadLayout() override;

@@ -1,6 +1,7 @@
 // The main window's stored layout.
 #include "shell/Main.h"
 #include "shell/MainIcon.h"
+#include "shell/Texts.h"
 
 namespace {
 constexpr std::uint8_t SHIFTJIS_CHARSET = 128;
@@ -36,7 +37,7 @@ void TMainForm::ReadLayout() {
 
   TrayIcon1 = CreateComponent<TTrayIcon>("TrayIcon1");
   LoadMainIcon(TrayIcon1->Icon());
-  TrayIcon1->SetTipHelp("Tarnwick2000");
+  TrayIcon1->SetTipHelp(DefaultTip);
   TrayIcon1->SetVisible(true);
 
   IconRBPopup = CreateComponent<TPopupMenu>("IconRBPopup");
@@ -51,6 +52,7 @@ void TMainForm::ReadLayout() {
       {&Bootini1, "Bootini1", "Boot.ini の編集", &TMainForm::Bootini1Click},
       {&Break1, "Break1", "-", nullptr},
       {&miReboot, "miReboot", "再起動", &TMainForm::miRebootClick},
+      {&miUndoChange, "miUndoChange", Texts().UndoItem, &TMainForm::miUndoChangeClick},
       {&Break2, "Break2", "-", nullptr},
       {&N3, "N3", "最新版ダウンロード", &TMainForm::N3Click},
       {&About1, "About1", "バージョン情報", &TMainForm::About1Click},
@@ -64,5 +66,7 @@ void TMainForm::ReadLayout() {
     *layout.field = item;
   }
 
+  miUndoChange->Visible = false;
+  IconRBPopup->OnPopup = MethodOf(this, &TMainForm::IconRBPopupPopup);
   TrayIcon1->RBPopupMenu = IconRBPopup;
 }

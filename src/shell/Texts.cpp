@@ -11,6 +11,9 @@ const TTexts kJapanese = {
     .ValueNotRead = "%s:%sの値の取得に失敗しました",
     .ConfirmCaption = "再起動",
     .Confirm = "%sを起動します。よろしいですか。",
+    .UndoItem = "変更を元に戻す",
+    .Undone = "%s を元に戻しました。",
+    .NextStartTip = "次回起動: %s",
 };
 
 }  // namespace

@@ -9,6 +9,9 @@ struct TTexts {
   const char* ValueNotRead;  // %s: section, %s: key
   const char* ConfirmCaption;
   const char* Confirm;  // %s: an entry's display name
+  const char* UndoItem;
+  const char* Undone;       // %s: the boot file
+  const char* NextStartTip; // %s: the display name of the entry the next start boots
 };
 
 const TTexts& Texts();

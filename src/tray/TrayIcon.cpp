@@ -20,7 +20,7 @@ struct TrayIconListRelease {
 } trayIconListRelease;
 
 constexpr plat::UINT kMaxIconID = 999;
-constexpr std::size_t kMaxTip = 62;
+constexpr std::size_t kMaxTip = TTrayIcon::MaxTipHelp;
 constexpr plat::UINT kMiddleButtonDown = 0x0207;  // WM_MBUTTONDOWN
 constexpr plat::UINT kMiddleButtonUp = 0x0208;    // WM_MBUTTONUP
 

@@ -27,6 +27,8 @@ class TCallbackWindow : public TWinControl {
 
 class TTrayIcon : public TComponent {
  public:
+  static constexpr std::size_t MaxTipHelp = 62;  // bytes of the tip that the shell gets
+
   // Raises EOutOfMemory when no identifier is left (1 to 999).
   explicit TTrayIcon(TComponent* AOwner);
   ~TTrayIcon() override;

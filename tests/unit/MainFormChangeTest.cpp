@@ -6,6 +6,7 @@
 
 #include "classlib/IniFiles.h"
 #include "platform/Platform.h"
+#include "platform/fake/FakeNotify.h"
 #include "unit/MainFormFixture.h"
 
 using ::testing::ElementsAre;
@@ -323,4 +324,108 @@ TEST_F(MainFormChangeTest, PartialCopyBackIsRepairedByTheNextStart) {
   StartAgain();
   EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
   EXPECT_FALSE(fake::FileExists(kRestore));
+}
+
+// A restart that another program refuses leaves the program running on a changed boot file: the
+// change is shown and can be taken back.
+class MainFormPendingTest : public MainFormChangeTest {
+ protected:
+  // Items of the menu as last shown, a check mark written as "[x] ".
+  static std::vector<std::string> LastMenu() {
+    std::vector<std::string> captions;
+    for (const auto& item : fake::ShownMenus().back().items)
+      captions.push_back(item.separator() ? "-" : ((item.flags & plat::MF_CHECKED) ? "[x] " : "") + item.caption);
+    return captions;
+  }
+  void OpenMenu() {
+    fake::CancelMenu();
+    form->IconRBPopup->Popup(10, 10);
+  }
+};
+
+TEST_F(MainFormPendingTest, ChangeIsShownUntilUndoneAndTheNextChoiceTakesAFreshCopy) {
+  StartOn();
+  Pick(form, "再起動:Windows 2000");
+  ASSERT_TRUE(fake::RestartRequested());
+  OpenMenu();
+  EXPECT_THAT(LastMenu(), ElementsAre("スタートアップに登録", "Boot.ini の編集", "-", "再起動:Microsoft Windows XP Professional",
+                                      "[x] 再起動:Windows 2000", "再起動:Microsoft Windows", "変更を元に戻す", "-",
+                                      "最新版ダウンロード", "バージョン情報", "常駐終了"));
+  EXPECT_EQ(form->TrayIcon1->TipHelp(), "次回起動: Windows 2000");
+  ASSERT_EQ(fake::ShellIcons().size(), 1u);
+  EXPECT_EQ(fake::ShellIcons()[0].tip, "次回起動: Windows 2000");  // what the shell shows
+
+  Pick(form, "変更を元に戻す");
+  EXPECT_EQ(NewTexts().back(), "C:\\Boot.Ini を元に戻しました。");
+  EXPECT_EQ(fake::MessageBoxes().back().caption, "Tarnwick 2000");
+  EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
+  EXPECT_FALSE(fake::FileExists(kRestore));
+  EXPECT_EQ(form->TrayIcon1->TipHelp(), "Tarnwick2000");
+  OpenMenu();
+  EXPECT_THAT(LastMenu(), ElementsAre("スタートアップに登録", "Boot.ini の編集", "-", "再起動:Microsoft Windows XP Professional",
+                                      "再起動:Windows 2000", "再起動:Microsoft Windows", "-", "最新版ダウンロード",
+                                      "バージョン情報", "常駐終了"));
+
+  // A hand edit after the undo belongs in the next restore copy.
+  const std::string edited = kThreeEntries + "C:\\WIN98=\"Edited\"\r\n";
+  fake::PutFile(kBootIni, edited);
+  Press(form->Button3);
+  EXPECT_EQ(fake::FileBytes(kRestore), edited);
+  EXPECT_EQ(form->TrayIcon1->TipHelp(), "次回起動: Microsoft Windows");
+}
+
+TEST_F(MainFormPendingTest, FailedUndoSaysSoAndTheChangeStaysPending) {
+  StartOn();
+  Press(form->Button2);
+  NewTexts();
+  fake::FailCall("CopyFileA");
+  Pick(form, "変更を元に戻す");
+  EXPECT_EQ(fake::PendingFailures(), 0);
+  EXPECT_THAT(NewTexts(), ElementsAre("バックアップファイル(C:\\Boot.Ini)の作成に失敗しました。."));
+  EXPECT_EQ(ReadBootValue("boot loader", "timeout"), "0");
+  EXPECT_EQ(fake::FileBytes(kRestore), kThreeEntries);
+  EXPECT_EQ(form->TrayIcon1->TipHelp(), "次回起動: Windows 2000");
+  OpenMenu();
+  EXPECT_THAT(LastMenu(), ::testing::Contains("変更を元に戻す"));
+
+  Pick(form, "変更を元に戻す");  // works once the copy goes through
+  EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
+}
+
+TEST_F(MainFormPendingTest, TipIsCutBetweenCharacters) {
+  // "次回起動: " is 10 bytes; 51 more bytes put 表's lead byte last of the 62 the tip holds.
+  const std::string name = std::string(51, 'A') + "表示";
+  StartOn(kWindowsXP, BootFileWith({"E0=\"" + name + "\""}));
+  Press(form->Button1);
+  EXPECT_EQ(form->TrayIcon1->TipHelp(), "次回起動: " + std::string(51, 'A'));
+}
+
+// The mark that keeps the first restore copy is set by a write that went through, not before it:
+// after a refused write the next choice copies the boot file afresh, hand edits included.
+TEST_F(MainFormPendingTest, RefusedWriteDoesNotKeepTheOldRestoreCopy) {
+  fake::SetVersion(kWindowsXP);
+  fake::PutFile(kBootIni, kThreeEntries, plat::FILE_ATTRIBUTE_READONLY);
+  fake::PutFile(kMaster, kThreeEntries);
+  form = Start();
+  Press(form->Button2);
+  EXPECT_THAT(NewTexts(), ElementsAre(::testing::_, "C:\\Boot.Ini に書き込めません."));
+  OpenMenu();
+  EXPECT_THAT(LastMenu(), ::testing::Not(::testing::Contains("変更を元に戻す")));
+
+  const std::string edited = kThreeEntries + "C:\\WIN98=\"Edited\"\r\n";
+  fake::PutFile(kBootIni, edited);  // read-only cleared, then edited by hand
+  Press(form->Button2);
+  ASSERT_TRUE(fake::RestartRequested());
+  StartAgain();
+  EXPECT_EQ(fake::FileBytes(kBootIni), edited);
+}
+
+TEST_F(MainFormPendingTest, ConfirmationThatCannotBeShownChangesNothing) {
+  StartOn();
+  fake::FailCall("MessageBoxA");
+  Press(form->Button2);
+  EXPECT_EQ(fake::PendingFailures(), 0);
+  EXPECT_THAT(fake::CallsTo("WritePrivateProfileStringA"), IsEmpty());
+  EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
+  EXPECT_FALSE(TokenOrRestartCalled());
 }
