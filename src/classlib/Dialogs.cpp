@@ -4,6 +4,11 @@
 
 using namespace plat;
 
+std::string SMsgDlgWarning = "警告";
+std::string SMsgDlgError = "エラー";
+std::string SMsgDlgInformation = "情報";
+std::string SMsgDlgConfirm = "確認";
+
 void ShowMessage(const std::string& Msg) { Application->MessageBox(Msg, Application->Title(), MB_OK); }
 
 int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int) {
@@ -27,10 +32,10 @@ int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Butto
 
   std::string caption;
   switch (DlgType) {
-    case mtWarning: caption = "警告", flags |= MB_ICONWARNING; break;
-    case mtError: caption = "エラー", flags |= MB_ICONERROR; break;
-    case mtInformation: caption = "情報", flags |= MB_ICONINFORMATION; break;
-    case mtConfirmation: caption = "確認", flags |= MB_ICONQUESTION; break;
+    case mtWarning: caption = SMsgDlgWarning, flags |= MB_ICONWARNING; break;
+    case mtError: caption = SMsgDlgError, flags |= MB_ICONERROR; break;
+    case mtInformation: caption = SMsgDlgInformation, flags |= MB_ICONINFORMATION; break;
+    case mtConfirmation: caption = SMsgDlgConfirm, flags |= MB_ICONQUESTION; break;
     case mtCustom: caption = Application->Title(); break;
   }
   return Application->MessageBox(Msg, caption, flags);

@@ -23,6 +23,13 @@ TForm::~TForm() {
   if (FFontHandle) DeleteObject(FFontHandle);
 }
 
+void SetJapaneseUIFont(TFormFont& font) {
+  constexpr std::uint8_t kDefaultCharset = 1, kShiftJisCharset = 128;
+  const bool japanese = GetACP() == 932;
+  font.Name = japanese ? "ＭＳ Ｐゴシック" : "MS Sans Serif";
+  font.Charset = japanese ? kShiftJisCharset : kDefaultCharset;
+}
+
 HFONT TForm::FontHandle() {
   if (!FFontHandle)
     FFontHandle = CreateFontA(FFont.Height, 0, 0, 0, FW_NORMAL, 0, 0, 0, FFont.Charset, OUT_DEFAULT_PRECIS,

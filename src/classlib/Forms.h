@@ -52,6 +52,11 @@ struct TFormFont {
   TColor Color = clWindowText;
 };
 
+// A form laid out in "ＭＳ Ｐゴシック" gets that font in the Shift-JIS set on a system whose ANSI code
+// page is 932. Other systems lack the font and would draw its set's texts as garbage: there it
+// gets "MS Sans Serif", which every Western Windows has, in the default set.
+void SetJapaneseUIFont(TFormFont& font);
+
 class TForm : public TWinControl {
  public:
   explicit TForm(TComponent* AOwner);

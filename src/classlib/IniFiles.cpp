@@ -4,6 +4,8 @@
 
 #include "platform/Platform.h"
 
+std::string SIniFileWriteError = "%s に書き込めません";
+
 namespace {
 
 // The profile functions cut long results short without saying so: grow the buffer until the
@@ -57,7 +59,7 @@ int TIniFile::ReadInteger(const std::string& section, const std::string& ident, 
 
 void TIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
   if (!plat::WritePrivateProfileStringA(section.c_str(), ident.c_str(), value.c_str(), FFileName.c_str()))
-    throw Exception(Format("%s に書き込めません", FFileName));
+    throw Exception(Format(SIniFileWriteError, FFileName));
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& ident, int value) {

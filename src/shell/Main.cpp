@@ -23,6 +23,17 @@ std::string CutTip(const std::string& tip) {
   return tip.substr(0, size);
 }
 
+// Menu items and buttons take "&" as the mark of a shortcut letter; a boot entry's name shows as
+// it is. No Shift-JIS trail byte is "&".
+std::string AsCaption(const std::string& name) {
+  std::string caption;
+  for (char c : name) {
+    caption += c;
+    if (c == '&') caption += '&';
+  }
+  return caption;
+}
+
 }  // namespace
 
 TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner), FBootFile(Application->ExeName(), BootMessages()) {}
@@ -56,12 +67,12 @@ void TMainForm::FillEntryList() {
 
     auto* button = dynamic_cast<TButton*>(FindComponent("Button" + IntToStr(i + 1)));
     if (!button) RaiseLocated();
-    button->SetCaption(name);
+    button->SetCaption(AsCaption(name));
     button->SetEnabled(true);
     button->Tag = i;
 
     auto* item = new TMenuItem(this);
-    item->Caption = Format(Texts().EntryItem, name);
+    item->Caption = Format(Texts().EntryItem, AsCaption(name));
     item->Tag = i;
     item->OnClick = MethodOf(this, &TMainForm::ButtonClick);
     IconRBPopup->Items()->Insert(IconRBPopup->Items()->IndexOf(Break2), item);

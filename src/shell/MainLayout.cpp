@@ -3,10 +3,6 @@
 #include "shell/MainIcon.h"
 #include "shell/Texts.h"
 
-namespace {
-constexpr std::uint8_t SHIFTJIS_CHARSET = 128;
-}
-
 void TMainForm::ReadLayout() {
   SetLeft(374);
   SetTop(273);
@@ -15,10 +11,9 @@ void TMainForm::ReadLayout() {
   SetClientHeight(97);
   SetClientWidth(241);
   SetColor(clBtnFace);
-  Font().Charset = SHIFTJIS_CHARSET;
   Font().Color = clWindowText;
   Font().Height = -12;
-  Font().Name = "ＭＳ Ｐゴシック";
+  SetJapaneseUIFont(Font());
   OnCreate = MethodOf(this, &TMainForm::FormCreate);
   OnShow = MethodOf(this, &TMainForm::FormShow);
   OnClose = MethodOf(this, &TMainForm::FormClose);
@@ -48,15 +43,15 @@ void TMainForm::ReadLayout() {
     void (TMainForm::*onClick)(TObject*);
   };
   const ItemLayout items[] = {
-      {&N2, "N2", "スタートアップに登録", &TMainForm::N2Click},
-      {&Bootini1, "Bootini1", "Boot.ini の編集", &TMainForm::Bootini1Click},
+      {&N2, "N2", Texts().StartupItem, &TMainForm::N2Click},
+      {&Bootini1, "Bootini1", Texts().EditBootIniItem, &TMainForm::Bootini1Click},
       {&Break1, "Break1", "-", nullptr},
-      {&miReboot, "miReboot", "再起動", &TMainForm::miRebootClick},
+      {&miReboot, "miReboot", Texts().RestartItem, &TMainForm::miRebootClick},
       {&miUndoChange, "miUndoChange", Texts().UndoItem, &TMainForm::miUndoChangeClick},
       {&Break2, "Break2", "-", nullptr},
-      {&N3, "N3", "最新版ダウンロード", &TMainForm::N3Click},
-      {&About1, "About1", "バージョン情報", &TMainForm::About1Click},
-      {&N1, "N1", "常駐終了", &TMainForm::N1Click},
+      {&N3, "N3", Texts().DownloadItem, &TMainForm::N3Click},
+      {&About1, "About1", Texts().AboutItem, &TMainForm::About1Click},
+      {&N1, "N1", Texts().ExitItem, &TMainForm::N1Click},
   };
   for (const ItemLayout& layout : items) {
     TMenuItem* item = CreateComponent<TMenuItem>(layout.name);

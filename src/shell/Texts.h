@@ -1,19 +1,44 @@
 #pragma once
-// Every text the program shows, in one place. Formats take their values through Format's %s.
+// Every text the program shows, one table per language: Japanese on a system whose ANSI code page
+// is 932, English on any other. Formats take their values through Format's %s.
 #include "boot/BootFile.h"
 
 struct TTexts {
-  const char* EntryItem;     // %s: an entry's display name
+  // The icon's menu
+  const char* StartupItem;
+  const char* EditBootIniItem;
+  const char* RestartItem;
+  const char* EntryItem;  // %s: an entry's display name
+  const char* UndoItem;
+  const char* DownloadItem;
+  const char* AboutItem;  // also the About box's caption
+  const char* ExitItem;
+  // Messages
   const char* FirstStart;    // %s: the boot file, %s: the master backup
   const char* BackupFailed;  // %s: the file that could not be made
   const char* ValueNotRead;  // %s: section, %s: key
   const char* ConfirmCaption;
-  const char* Confirm;  // %s: an entry's display name
-  const char* UndoItem;
-  const char* Undone;       // %s: the boot file
-  const char* NextStartTip; // %s: the display name of the entry the next start boots
+  const char* Confirm;     // %s: an entry's display name
+  const char* WriteError;  // %s: the boot file
+  const char* Registered;
+  const char* AlreadyRegistered;
+  const char* DownloadFailed;
+  const char* TrayError;
+  const char* Undone;        // %s: the boot file
+  const char* NextStartTip;  // %s: the display name of the entry the next start boots
+  // Captions of the message dialogs
+  const char* WarningCaption;
+  const char* ErrorCaption;
+  const char* InformationCaption;
+  const char* ConfirmationCaption;
 };
 
+extern const TTexts JapaneseTexts;
+extern const TTexts EnglishTexts;
+
+// Decides the language from the system's ANSI code page, once when the program starts, and hands
+// the texts that the lower layers show to them.
+void ChooseLanguage();
 const TTexts& Texts();
 
 // The boot file's failure messages in the program's language.

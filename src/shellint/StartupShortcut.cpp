@@ -5,6 +5,9 @@
 #include "classlib/WideText.h"
 #include "platform/Platform.h"
 
+std::string SStartupRegistered = "スタートアップに登録しました。";
+std::string SStartupAlreadyRegistered = "すでにスタートアップに登録されています。";
+
 namespace {
 
 template <class Interface>
@@ -92,7 +95,7 @@ bool CreateShortcut(std::string targetPath, std::string linkPath, std::string de
 void RegisterStartupShortcut(plat::HWND mainWindow, const std::string& exeName, const std::string& title) {
   const std::string linkPath = StartupFolder(mainWindow) + "\\" + StartupLinkName(exeName);
   if (FileExists(linkPath)) {
-    ShowMessage("すでにスタートアップに登録されています。");
+    ShowMessage(SStartupAlreadyRegistered);
     return;
   }
 
@@ -102,5 +105,5 @@ void RegisterStartupShortcut(plat::HWND mainWindow, const std::string& exeName, 
     saved = CreateShortcut(exeName, linkPath, title, ExtractFilePath(exeName));
   }
   if (!saved) RaiseLocated();
-  ShowMessage("スタートアップに登録しました。");
+  ShowMessage(SStartupRegistered);
 }

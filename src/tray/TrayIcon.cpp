@@ -10,6 +10,8 @@
 TStringList* TrayIconList = new TStringList;
 TCallbackWindow* CallbackWindow = nullptr;
 
+std::string STrayIconError = "タスクトレイにアイコンを登録できません。";
+
 namespace {
 
 struct TrayIconListRelease {
@@ -24,7 +26,7 @@ constexpr std::size_t kMaxTip = TTrayIcon::MaxTipHelp;
 constexpr plat::UINT kMiddleButtonDown = 0x0207;  // WM_MBUTTONDOWN
 constexpr plat::UINT kMiddleButtonUp = 0x0208;    // WM_MBUTTONUP
 
-[[noreturn]] void RaiseRegistrationError() { throw EOutOfMemory("タスクトレイにアイコンを登録できません。"); }
+[[noreturn]] void RaiseRegistrationError() { throw EOutOfMemory(STrayIconError); }
 
 }  // namespace
 

@@ -52,8 +52,7 @@ void TAboutBox::ReadLayout() {
   SetClientWidth(298);
   SetClientHeight(213);
   SetColor(clBtnFace);
-  Font().Name = "ＭＳ Ｐゴシック";
-  Font().Charset = static_cast<std::uint8_t>(plat::SHIFTJIS_CHARSET);
+  SetJapaneseUIFont(Font());
   Font().Color = clWindowText;
   Font().Height = -12;
   SetPosition(poScreenCenter);

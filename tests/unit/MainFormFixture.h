@@ -14,6 +14,7 @@
 #include "platform/fake/FakeUser.h"
 #include "platform/fake/FakeVersion.h"
 #include "shell/Main.h"
+#include "shell/Texts.h"
 #include "unit/FakeFixture.h"
 #include "unit/Located.h"
 #include "version/Version.h"
@@ -57,10 +58,12 @@ class MainFormTest : public FakeTest {
 
   // Starts the program as the entry point does, up to the message loop.
   TMainForm* Start() {
+    ChooseLanguage();
     Application->Initialize();
     Application->SetTitle("Tarnwick 2000");
     Application->CreateForm(MainForm);
     Application->CreateForm(AboutBox);
+    AboutBox->SetCaption(::Texts().AboutItem);
     return MainForm;
   }
 
