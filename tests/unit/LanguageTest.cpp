@@ -1,0 +1,159 @@
+// The program's texts in both languages: Japanese on code page 932, English on any other.
+#include "classlib/Dialogs.h"
+#include "platform/Platform.h"
+#include "platform/fake/FakeNls.h"
+#include "platform/fake/FakeNotify.h"
+#include "platform/fake/FakeShell.h"
+#include "shell/Texts.h"
+#include "unit/MainFormFixture.h"
+
+using ::testing::ElementsAre;
+
+namespace {
+
+struct Language {
+  const char* name;
+  plat::UINT codePage;
+  std::vector<std::string> menu;  // of a complete start on one entry "Tom & Jerry", a change pending
+  std::string firstStart, backupFailed, valueNotRead, confirmCaption, confirm, writeError, registered,
+      alreadyRegistered, downloadFailed, trayError, undone, tip, about, fontName;
+  std::uint8_t charset;
+  std::vector<std::string> dialogCaptions;  // warning, error, information, confirmation
+};
+
+const Language kLanguages[] = {
+    {"Japanese",
+     932,
+     {"スタートアップに登録", "Boot.ini の編集", "-", "再起動:Tom && Jerry", "変更を元に戻す", "-", "最新版ダウンロード",
+      "バージョン情報", "常駐終了"},
+     "初回起動ですので、現在の C:\\Boot.Ini を D:\\Tools\\Boot.Ini.master.bak にバックアップしました。",
+     "バックアップファイル(D:\\Tools\\Boot.Ini.master.bak)の作成に失敗しました。.",
+     "operating systems:E1の値の取得に失敗しました.",
+     "再起動",
+     "Tom & Jerryを起動します。よろしいですか。",
+     "C:\\Boot.Ini に書き込めません.",
+     "スタートアップに登録しました。",
+     "すでにスタートアップに登録されています。",
+     "表示に失敗しました！\n指定した、URLを確認してください。",
+     "タスクトレイにアイコンを登録できません。.",
+     "C:\\Boot.Ini を元に戻しました。",
+     "次回起動: Tom & Jerry",
+     "バージョン情報",
+     "ＭＳ Ｐゴシック",
+     128,
+     {"警告", "エラー", "情報", "確認"}},
+    {"English",
+     1252,
+     {"Add to Startup", "Edit Boot.ini", "-", "Restart: Tom && Jerry", "Undo boot change", "-",
+      "Download latest version", "About", "Exit"},
+     "First start: C:\\Boot.Ini has been backed up to D:\\Tools\\Boot.Ini.master.bak.",
+     "Could not create the backup file (D:\\Tools\\Boot.Ini.master.bak).",
+     "Could not read the value of operating systems:E1.",
+     "Restart",
+     "Restart into Tom & Jerry?",
+     "Cannot write to C:\\Boot.Ini.",
+     "Added to the Startup folder.",
+     "Already in the Startup folder.",
+     "Could not open the page.\nPlease check the address.",
+     "Cannot add the icon to the notification area.",
+     "C:\\Boot.Ini has been restored.",
+     "Next start: Tom & Jerry",
+     "About",
+     "MS Sans Serif",
+     1,
+     {"Warning", "Error", "Information", "Confirm"}},
+};
+
+void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
+
+class LanguageTest : public MainFormTest, public ::testing::WithParamInterface<Language> {
+ protected:
+  void SetUp() override {
+    MainFormTest::SetUp();
+    fake::SetAnsiCodePage(GetParam().codePage);
+  }
+  void TearDown() override {
+    MainFormTest::TearDown();
+    ChooseLanguage();  // the Japanese system again, for the tests that follow
+  }
+};
+
+}  // namespace
+
+TEST_P(LanguageTest, EveryTextOfTheProgram) {
+  const Language& l = GetParam();
+  fake::PutFile(kBootIni, BootFileWith({"E0=\"Tom & Jerry\" /fastdetect"}));
+  TMainForm* form = Start();
+  EXPECT_THAT(NewTexts(), ElementsAre(l.firstStart));
+  EXPECT_EQ(form->Font().Name, l.fontName);
+  EXPECT_EQ(form->Font().Charset, l.charset);
+  EXPECT_EQ(AboutBox->Caption(), l.about);
+  EXPECT_EQ(AboutBox->Font().Name, l.fontName);
+  EXPECT_EQ(form->Button1->Caption(), "Tom && Jerry");
+
+  // The change: the confirmation, the pending menu and tip, the undo.
+  Press(form->Button1);
+  ASSERT_EQ(fake::MessageBoxes().size(), 2u);
+  EXPECT_EQ(fake::MessageBoxes()[1].caption, l.confirmCaption);
+  EXPECT_EQ(fake::MessageBoxes()[1].text, l.confirm);
+  NewTexts();
+  EXPECT_THAT(VisibleMenu(form), ::testing::ElementsAreArray(l.menu));
+  EXPECT_EQ(form->TrayIcon1->TipHelp(), l.tip);
+  form->miUndoChange->Click();
+  EXPECT_THAT(NewTexts(), ElementsAre(l.undone));
+
+  // A refused write.
+  fake::SetAttributes(kBootIni, plat::FILE_ATTRIBUTE_READONLY);
+  Press(form->Button1);
+  EXPECT_EQ(NewTexts().back(), l.writeError);
+  fake::SetAttributes(kBootIni, plat::FILE_ATTRIBUTE_ARCHIVE);
+
+  // The shell commands.
+  form->N2->Click();
+  form->N2->Click();
+  EXPECT_THAT(NewTexts(), ElementsAre(l.registered, l.alreadyRegistered));
+  fake::FailCall("ShellExecuteA", 1, 2);
+  form->N3->Click();
+  EXPECT_THAT(NewTexts(), ElementsAre(l.downloadFailed));
+  EXPECT_EQ(fake::MessageBoxes().back().caption, l.dialogCaptions[1]);
+
+  std::vector<std::string> captions;
+  for (TMsgDlgType type : {mtWarning, mtError, mtInformation, mtConfirmation}) {
+    MessageDlg("x", type, {mbOK}, 0);
+    captions.push_back(fake::MessageBoxes().back().caption);
+  }
+  EXPECT_EQ(captions, l.dialogCaptions);
+  NewTexts();
+
+  // Errors of a start: the master backup, an entry's value, the notification area.
+  fake::RemoveFile(kMaster);
+  fake::FailCall("CopyFileA");
+  StartAgain();
+  EXPECT_THAT(NewTexts(), ElementsAre(l.backupFailed));
+  fake::PutFile(kBootIni, BootFileWith({"E0=\"A\"", "E1=ERROR"}));
+  fake::RemoveFile(kRestore);
+  StartAgain();
+  EXPECT_THAT(NewTexts(), ElementsAre(l.firstStart, l.valueNotRead));
+  fake::FailCall("NIM_ADD");
+  try {  // the entry point reports what escapes the forms' creation
+    StartAgain();
+  } catch (const Exception& e) {
+    Application->ShowException(e);
+  }
+  EXPECT_THAT(NewTexts(), ElementsAre(l.trayError));
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, LanguageTest, ::testing::ValuesIn(kLanguages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainFormTest, LanguageIsDecidedOnceAtStart) {
+  fake::SetAnsiCodePage(1252);
+  TMainForm* form = StartWithBootFile(kThreeEntries);
+  fake::SetAnsiCodePage(932);
+  EXPECT_EQ(form->N1->Caption, "Exit");
+  fake::AnswerMessageBox(plat::IDCANCEL);
+  Press(form->Button1);
+  EXPECT_EQ(fake::MessageBoxes().back().caption, "Restart");
+  fake::SetAnsiCodePage(932);
+  ChooseLanguage();
+}
