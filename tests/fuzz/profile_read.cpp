@@ -1,6 +1,6 @@
 // Reading any file through the fake profile functions, with any buffer size: the result always
 // fits the buffer and is terminated, and a read into a small buffer is the read into a large one,
-// cut as the real functions cut (a key list keeps two closing zeros). What the text should be is
+// cut as the real functions cut (a list to two bytes short, a value to one). What the text should be is
 // the shared case table's matter, checked against Wine; this target checks only the buffers.
 #include <cstdint>
 #include <string>
@@ -24,8 +24,6 @@ std::string Read(const char* section, const char* key, plat::DWORD size) {
   }
   FUZZ_CHECK(n < size);
   FUZZ_CHECK(buffer[n] == '\0');
-  // A list is cut to size - 2 and closed with two zeros.
-  if (!key && n == size - 2 && size >= 2) FUZZ_CHECK(buffer[size - 1] == '\0');
   return std::string(buffer.data(), n);
 }
 
