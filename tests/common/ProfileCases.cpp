@@ -191,7 +191,11 @@ std::string Run(const Case& c, const std::string& path, const Files& files) {
   else
     files.remove();
   constexpr plat::DWORD kBits = kReadOnly | kHidden | kSystem;
-  if (c.attributes && !plat::SetFileAttributesA(path.c_str(), c.attributes)) return "attributes not set";
+  // Hidden and system first: Wine keeps them in an extended attribute, which a plain user may no
+  // longer set once the file is read-only.
+  if (c.attributes && (!plat::SetFileAttributesA(path.c_str(), c.attributes & ~kReadOnly) ||
+                       !plat::SetFileAttributesA(path.c_str(), c.attributes)))
+    return "attributes not set";
   std::string answer = Answer(c, path, files);
   if (!c.attributes) return answer;
   plat::DWORD after = plat::GetFileAttributesA(path.c_str());

@@ -2,6 +2,11 @@
 #include "common/ProfileCases.h"
 #include "platform/Platform.h"
 
+namespace profilecases {
+// Failures name the case, not the bytes of the row.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+}  // namespace profilecases
+
 namespace {
 
 class ProfileAgreement : public FakeTest, public ::testing::WithParamInterface<profilecases::Case> {};
