@@ -183,7 +183,7 @@ try_drive() {
     echo "  (Wine did not start the driver: status $status; once more)" >>"$E2E_DIR/driver.log"
   done
   [ $status -ne 0 ] || status=1
-  DRIVEN="error the driver did not run (status $status): $DRIVEN"
+  DRIVEN="error no line from the driver (status $status)"
   return $status
 }
 
