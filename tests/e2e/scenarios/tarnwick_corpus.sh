@@ -9,6 +9,7 @@ set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 e2e_begin tarnwick_corpus
 source "$E2E_SOURCE/tarnwick.sh"
+install_program
 restart_marker_install
 
 corpus=$E2E_DIR/corpus
