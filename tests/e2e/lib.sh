@@ -218,10 +218,17 @@ e2e_shot() {  # NAME
 # Wine ends the prefix's programs on a restart and then runs its Startup folder, as a logon would.
 # restart_marker_install puts a marker program there that adds a line to C:\e2e\restarts.log each
 # time it runs: expect_restarts N WHAT then proves that exactly N restarts happened so far.
+# The prefix's Startup folder for the user Wine runs as ($USER, else the name of the uid): a plain
+# user's profile is made on its first start without one, so it is made here.
 startup_folder() {
-  local found=("$E2E_C"/users/*/AppData/Roaming/Microsoft/Windows/"Start Menu"/Programs/StartUp)
-  [ ${#found[@]} -eq 1 ] && [ -d "${found[0]}" ] || fail "not one Startup folder: ${found[*]}"
-  echo "${found[0]}"
+  local user=${USER:-}
+  if [ -z "$user" ]; then user=$(id -un "${E2E_AS_USER:-$(id -u)}") || fail "no user name for uid ${E2E_AS_USER:-$(id -u)}"; fi
+  local folder="$E2E_C/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/StartUp"
+  if [ ! -d "$folder" ]; then
+    mkdir -p "$folder"
+    [ -z "$E2E_AS_USER" ] || as_user_owns "$E2E_C/users/$user"
+  fi
+  echo "$folder"
 }
 
 restart_marker_install() {
