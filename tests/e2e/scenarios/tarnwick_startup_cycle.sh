@@ -24,10 +24,11 @@ link=$(echo "$E2E_C"/users/*/AppData/Roaming/Microsoft/Windows/"Start Menu"/Prog
 [ -f "$link" ] || fail "no shortcut in the Startup folder"
 
 tw_menu
-drive choose "$(menu_index "再起動:Microsoft Windows XP Professional")"
-tw_box_is 再起動 'Microsoft Windows XP Professionalを起動します。よろしいですか。'
+# Not the entry that is the default already: the change of "default" shows.
+drive choose "$(menu_index "再起動:Windows 2000 Professional")"
+tw_box_is 再起動 'Windows 2000 Professionalを起動します。よろしいですか。'
 drive press 1
-tw_changed_to 'multi(0)disk(0)rdisk(0)partition(1)\WINDOWS'
+tw_changed_to 'multi(0)disk(0)rdisk(0)partition(2)\WINNT'
 tw_restart_ended tarnwick
 
 # Started again by Wine from the Startup folder, the program puts the boot file back by itself.
