@@ -164,6 +164,30 @@ wine_exit_code() {  # NAME [SECONDS]
 # try_drive does the same and gives the driver's status instead.
 DRIVEN=
 try_drive() {
+  local attempt status
+  for attempt in 1 2; do
+    echo "> $(date +%T.%N | cut -c1-12) drive $*" >>"$E2E_DIR/driver.log"
+    status=0
+    DRIVEN=$(timeout -k 5 120 "$WINE" 'C:\e2e\e2e_driver.exe' "$@" 2>>"$E2E_DIR/wine.log") || status=$?
+    printf '%s\n' "$DRIVEN" >>"$E2E_DIR/driver.log"
+    # The driver's first line says it ran. Without it, and with a status that is neither the
+    # driver's own (0, 1) nor the time limit's (124, 137), Wine did not start the program: once
+    # more, said aloud.
+    if [[ $DRIVEN == "driver "* ]]; then
+      DRIVEN=$(sed 1d <<<"$DRIVEN")
+      return $status
+    fi
+    case $status in 0 | 1 | 124 | 137) break ;; esac
+    [ $attempt = 1 ] || break
+    echo "RETRY: Wine did not start the driver (status $status); starting it once more: drive $*" >&2
+    echo "  (Wine did not start the driver: status $status; once more)" >>"$E2E_DIR/driver.log"
+  done
+  [ $status -ne 0 ] || status=1
+  DRIVEN="error no line from the driver (status $status)"
+  return $status
+}
+
+drive() {
   echo "> $(date +%T.%N | cut -c1-12) drive $*" >>"$E2E_DIR/driver.log"
   local status=0
   DRIVEN=$(timeout -k 5 120 "$WINE" 'C:\e2e\e2e_driver.exe' "$@" 2>>"$E2E_DIR/wine.log") || status=$?
@@ -190,6 +214,45 @@ e2e_shot() {  # NAME
   e2e_log "screenshot $file"
 }
 
+# --- restarts ----------------------------------------------------------------------------------
+# Wine ends the prefix's programs on a restart and then runs its Startup folder, as a logon would.
+# restart_marker_install puts a marker program there that adds a line to C:\e2e\restarts.log each
+# time it runs: expect_restarts N WHAT then proves that exactly N restarts happened so far.
+# The prefix's Startup folder for the user Wine runs as ($USER, else the name of the uid): a plain
+# user's profile is made on its first start without one, so it is made here.
+startup_folder() {
+  local user=${USER:-}
+  if [ -z "$user" ]; then user=$(id -un "${E2E_AS_USER:-$(id -u)}") || fail "no user name for uid ${E2E_AS_USER:-$(id -u)}"; fi
+  local folder="$E2E_C/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/StartUp"
+  if [ ! -d "$folder" ]; then
+    mkdir -p "$folder"
+    [ -z "$E2E_AS_USER" ] || as_user_owns "$E2E_C/users/$user"
+  fi
+  echo "$folder"
+}
+
+restart_marker_install() {
+  local folder
+  folder=$(startup_folder)
+  cp "$E2E_WIN64/tests/e2e/e2e_restart_marker.exe" "$folder/" || fail "the win64 build lacks the restart marker"
+  [ -z "$E2E_AS_USER" ] || as_user_owns "$folder/e2e_restart_marker.exe" "$E2E_C/e2e"
+}
+
+restarts() { if [ -f "$E2E_C/e2e/restarts.log" ]; then grep -c '^restart$' "$E2E_C/e2e/restarts.log"; else echo 0; fi; }
+
+# A restart that should not have happened is looked for until the Startup folder would have run.
+E2E_RESTART_SETTLE=${E2E_RESTART_SETTLE:-3}
+restarts_reached() { [ "$(restarts)" -ge "$1" ]; }
+expect_restarts() {  # N WHAT
+  [ -f "$(startup_folder)/e2e_restart_marker.exe" ] || fail "$2: no restart marker in the Startup folder (restart_marker_install)"
+  if [ "$(restarts)" -ge "$1" ]; then
+    sleep "$E2E_RESTART_SETTLE"
+  else
+    eventually 30 restarts_reached "$1" || fail "$2: the restart did not happen ($(restarts) of $1 restarts)"
+  fi
+  expect_eq "$(restarts)" "$1" "$2: restarts so far"
+}
+
 # --- the program ----------------------------------------------------------------------------
 # A typical boot file: a quoted name with switches, a plain quoted name, the legacy C:\ entry.
 sample_boot_ini() {
@@ -207,6 +270,10 @@ install_program() {
   cp "$E2E_WIN64/src/tarnwick.exe" "$E2E_C/Tarnwick/" || fail "the win64 build lacks tarnwick.exe (scripts/build)"
 }
 
+# The callback message of our notification icons (WM_USER + 200, WM_TRAYICON in src/tray/TrayIcon.h;
+# the fixture program uses the same).
+E2E_ICON_MESSAGE=1224
+
 # Colours at the right end of the virtual desktop's taskbar, where the notification icons sit:
 # one when no icon is there.
 tray_colors() {
@@ -214,6 +281,7 @@ tray_colors() {
     /usr/bin/convert png:- -crop 40x20+760+580 +repage -format %k info:
 }
 tray_empty() { [ "$(tray_colors)" = 1 ]; }
+tray_shown() { ! tray_empty; }
 
 # --- texts: the driver prints bytes as hex; expectations are UTF-8 turned into Shift-JIS -----
 sjis_hex() { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | od -An -v -tx1 | tr -d ' \n'; }

@@ -1,14 +1,15 @@
-# Helpers of the scenarios that drive tarnwick.exe (sourced after lib.sh and e2e_begin).
+# Helpers of the scenarios that drive tarnwick.exe (sourced after lib.sh and e2e_begin; sourcing
+# only defines: install_program puts the program in place, tw_start does when it is missing).
 # shellcheck shell=bash
-install_program
 TW_BOOT=$E2E_C/Boot.Ini
 TW_MASTER=$E2E_C/Tarnwick/Boot.Ini.master.bak
 TW_RESTORE=$E2E_C/Tarnwick/Boot.Ini.bak
 TW_TITLE="Tarnwick 2000"
 TW_ENTRY_PREFIX=再起動:
 
-# tw_start NAME: start the program and wait for its main window (hidden) to exist.
+# tw_start NAME: start the program in the background (installed first if it is not there yet).
 tw_start() {
+  [ -f "$E2E_C/Tarnwick/tarnwick.exe" ] || install_program
   wine_start "$1" "$TARNWICK"
 }
 
@@ -28,10 +29,11 @@ tw_first_start_message() {
 
 # The icon's menu, as the shell opens it on a right-button press; items via menu_items.
 tw_menu() {
-  drive find TMainForm Tarnwick2000 child TCallbackWindow post 1224 1 WM_RBUTTONDOWN menu
+  drive find TMainForm Tarnwick2000 child TCallbackWindow post "$E2E_ICON_MESSAGE" 1 WM_RBUTTONDOWN menu
 }
 
-tw_quit() {  # NAME of the started program: "常駐終了", exit code 0, the icon gone
+tw_quit() {  # NAME of the started program: the icon there, "常駐終了", exit code 0, the icon gone
+  eventually 5 tray_shown || fail "no icon in the notification area before 常駐終了"
   tw_menu
   drive choose "$(menu_index 常駐終了)" gone TMainForm Tarnwick2000
   expect_eq "$(wine_exit_code "$1")" 0 "exit code after 常駐終了"
@@ -48,17 +50,33 @@ tw_full_menu() {  # NAME...
 
 # tw_confirm_change NAME KEY CONFIRMATION: the open confirmation reads so; OK writes the two values
 # (the rest of $E2E_DIR/original as it was: Wine rewrites the layout, so the content is compared),
-# the restart ends the program, and the restore copy holds the boot file as it was.
+# the restart ends the program and runs the Startup folder (restart_marker_install first), and the
+# restore copy holds the boot file as it was.
+TW_RESTARTS=0
 tw_confirm_change() {
   tw_box_is 再起動 "$3"
   drive press 1
-  TW_EXPECTED=$(profile_content "$E2E_DIR/original" |
-    sed -e 's/^timeout=.*/timeout=0/' -e "s/^default=.*/default=${2//\\/\\\\}/")
-  eventually 5 tw_boot_is_expected || fail "after OK the boot file reads: $(profile_content "$TW_BOOT")"
-  wine_exit_code "$1" 20 >/dev/null  # the restart ends the program
+  tw_changed_to "$2"
+  tw_restart_ended "$1"
   cmp -s "$TW_RESTORE" "$E2E_DIR/original" || fail "the restore copy is not the boot file before the change"
 }
+
+# tw_changed_to KEY: the boot file reads as $E2E_DIR/original with timeout=0 and default=KEY. Read
+# at once after OK: the program that the restart starts again puts the original back.
+tw_changed_to() {
+  TW_EXPECTED=$(profile_content "$E2E_DIR/original" |
+    sed -e 's/^timeout=.*/timeout=0/' -e "s/^default=.*/default=${1//\\/\\\\}/")
+  eventually 5 tw_boot_is_expected || fail "after OK the boot file reads: $(profile_content "$TW_BOOT")"
+}
 tw_boot_is_expected() { [ "$(profile_content "$TW_BOOT")" = "$TW_EXPECTED" ]; }
+
+# tw_restart_ended NAME [SECONDS]: the program ended, and by a restart: the Startup folder ran once
+# more.
+tw_restart_ended() {
+  wine_exit_code "$1" "${2:-20}" >/dev/null
+  TW_RESTARTS=$((TW_RESTARTS + 1))
+  expect_restarts "$TW_RESTARTS" "the restart after OK"
+}
 
 # tw_restarted NAME: the start after a change puts the original bytes back and drops the restore copy.
 tw_restarted() {

@@ -1,15 +1,14 @@
 // Reading any file through the fake profile functions, with any buffer size: the result always
-// fits the buffer and is terminated, every listed section has a key list, and a key's text is the
-// model's value, cut to the buffer.
+// fits the buffer and is terminated, and a read into a small buffer is the read into a large one,
+// cut as the real functions cut (a list to two bytes short, a value to one). What the text should be is
+// the shared case table's matter, checked against Wine; this target checks only the buffers.
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "FuzzCheck.h"
 #include "platform/Platform.h"
 #include "platform/fake/Fake.h"
-#include "platform/fake/ProfileModel.h"
 
 namespace {
 
@@ -28,6 +27,28 @@ std::string Read(const char* section, const char* key, plat::DWORD size) {
   return std::string(buffer.data(), n);
 }
 
+std::vector<std::string> Names(const std::string& list) {
+  std::vector<std::string> names;
+  for (std::size_t pos = 0; pos < list.size();) {
+    std::size_t end = list.find('\0', pos);
+    if (end == std::string::npos) end = list.size();
+    names.push_back(list.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return names;
+}
+
+// The small read of a list is the large one's first bytes; of a value, its first size - 1 bytes.
+void CheckCut(const std::string& small, const std::string& large, plat::DWORD size, bool list) {
+  if (size == 0) return;
+  if (large.size() + 1 <= size) {
+    FUZZ_CHECK(small == large);
+  } else {
+    FUZZ_CHECK(small.size() == (list ? (size >= 2 ? size - 2 : 0u) : size - 1));
+    FUZZ_CHECK(large.compare(0, small.size(), small) == 0);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -36,34 +57,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   fake::Reset();
   fake::PutFile(kFile, bytes);
-  const auto doc = fake::profile::Parse(bytes);
 
-  Read(nullptr, nullptr, small);
   const plat::DWORD large = static_cast<plat::DWORD>(bytes.size() * 2 + 16);
-  Read(nullptr, nullptr, large);
-  // Names holding a 0 byte cannot be asked for. A name is looked up without its outer blanks while
-  // a header keeps them, as Wine does: "[ a ]" is listed but cannot be read by name.
-  auto askable = [](const std::string& name) {
-    const char* blanks = " \t\n\v\f\r\x1A";
-    return name.find('\0') == std::string::npos &&
-           (name.empty() || (!std::strchr(blanks, name.front()) && !std::strchr(blanks, name.back())));
-  };
+  const std::string sections = Read(nullptr, nullptr, large);
+  CheckCut(Read(nullptr, nullptr, small), sections, small, true);
   int sectionsRead = 0;
-  for (const std::string& section : fake::profile::SectionNames(doc)) {
-    if (!askable(section)) continue;
+  for (const std::string& section : Names(sections)) {
     if (++sectionsRead > 8) break;
-    const auto keys = fake::profile::KeyNames(doc, section);
-    FUZZ_CHECK(keys.has_value());
-    Read(section.c_str(), nullptr, small);
-    Read(section.c_str(), nullptr, large);
+    const std::string keys = Read(section.c_str(), nullptr, large);
+    CheckCut(Read(section.c_str(), nullptr, small), keys, small, true);
     int keysRead = 0;
-    for (const std::string& key : *keys) {
-      if (!askable(key)) continue;
+    for (const std::string& key : Names(keys)) {
       if (++keysRead > 16) break;
-      // An earlier line of the same name without "=" hides the key, and the default comes back.
-      const std::string value = fake::profile::Value(doc, section, key).value_or("");
-      const std::string got = Read(section.c_str(), key.c_str(), small);
-      FUZZ_CHECK(got == value.substr(0, small ? small - 1 : 0));
+      const std::string value = Read(section.c_str(), key.c_str(), large);
+      CheckCut(Read(section.c_str(), key.c_str(), small), value, small, false);
     }
   }
   fake::ClearCalls();

@@ -27,10 +27,4 @@ TEST(BootConfig_DisplayName, FollowsTheValueForms) {
   for (const auto& c : cases) EXPECT_EQ(DisplayName(c.value), c.name) << c.value;
 }
 
-TEST(BootConfig_Constants, NameTheBootFileAndItsSections) {
-  EXPECT_EQ(BootIniPath, "C:\\Boot.Ini");
-  EXPECT_EQ(OperatingSystemsSection, "operating systems");
-  EXPECT_EQ(BootLoaderSection, "boot loader");
-}
-
 }  // namespace

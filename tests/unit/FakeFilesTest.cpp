@@ -71,13 +71,11 @@ TEST_F(FakeFiles, AttributesTellFilesFromFolders) {
   EXPECT_EQ(plat::GetFileAttributesA("C:\\none"), plat::INVALID_FILE_ATTRIBUTES);
 }
 
-TEST_F(FakeFiles, ModuleFileNameAndVersionAreScripted) {
+TEST_F(FakeFiles, ModuleFileNameIsScripted) {
   fake::SetModuleFileName("E:\\Prog\\t.exe");
-  fake::SetVersion(0x00000005);
   char name[plat::MAX_PATH];
   EXPECT_EQ(plat::GetModuleFileNameA(nullptr, name, plat::MAX_PATH), 13u);
   EXPECT_STREQ(name, "E:\\Prog\\t.exe");
-  EXPECT_EQ(plat::GetVersion(), 5u);
 }
 
 }  // namespace

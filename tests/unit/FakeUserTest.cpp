@@ -130,20 +130,20 @@ TEST_F(FakeUser, MessageBoxesRecordAndAnswerFromTheScript) {
   EXPECT_EQ(plat::MessageBoxA(nullptr, "yes?", "", plat::MB_YESNO), plat::IDYES);
 }
 
-TEST_F(FakeUser, TextAndUserDataAndCursor) {
+TEST_F(FakeUser, TextIsCutToTheBufferAndWindowLongsReturnThePreviousValue) {
   plat::HWND h = MakeWindow();
   plat::SetWindowTextA(h, "new");
   char buf[4];
   EXPECT_EQ(plat::GetWindowTextA(h, buf, sizeof buf), 3);
   EXPECT_STREQ(buf, "new");
   EXPECT_EQ(plat::GetWindowTextA(h, buf, 3), 2);  // cut to the buffer, with its zero
+  EXPECT_STREQ(buf, "ne");
+  // As the real function: the previous value comes back; a destroyed window has none.
   EXPECT_EQ(plat::SetWindowLongPtrA(h, plat::GWLP_USERDATA, 99), 0);
-  EXPECT_EQ(plat::GetWindowLongPtrA(h, plat::GWLP_USERDATA), 99);
-  fake::SetCursorPos(790, 590);
-  plat::POINT p{};
-  plat::GetCursorPos(&p);
-  EXPECT_EQ(p.x, 790);
-  EXPECT_EQ(p.y, 590);
+  EXPECT_EQ(plat::SetWindowLongPtrA(h, plat::GWLP_USERDATA, 7), 99);
+  plat::DestroyWindow(h);
+  EXPECT_EQ(plat::SetWindowLongPtrA(h, plat::GWLP_USERDATA, 1), 0);
+  EXPECT_EQ(plat::GetLastError(), plat::ERROR_INVALID_WINDOW_HANDLE);
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ BOOL WritePrivateProfileStringA(LPCSTR app, LPCSTR key, LPCSTR value, LPCSTR fil
   Document doc = f ? Parse(f->bytes) : Document(1);
   bool changed = !key ? DeleteSection(doc, app) : !value ? DeleteKey(doc, app, key) : SetValue(doc, app, key, value);
   if (!changed) return TRUE;
-  if (f && (f->attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN))) {
+  // Wine rewrites a hidden or system file and keeps those bits; only read-only refuses.
+  if (f && (f->attributes & FILE_ATTRIBUTE_READONLY)) {
     fake::SetLastErrorCode(ERROR_ACCESS_DENIED);
     return FALSE;
   }

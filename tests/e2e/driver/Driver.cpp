@@ -3,29 +3,9 @@
 //
 //   e2e_driver.exe COMMAND ARGS... [COMMAND ARGS...]...
 //
-//   timeout MS                 wait limit of the following commands (default 10000)
-//   start CMDLINE              start a program, wait until it waits for input     -> started PID
-//   wait-exit                  wait for the started program to end               -> exit CODE
-//   find CLASS CAPTION         wait for a top-level window ("-" = any)          -> window ...
-//   child CLASS                wait for a window of CLASS inside the found one    -> window ...
-//   gone CLASS CAPTION         wait until no such top-level window is left        -> gone
-//   post MSG WPARAM LPARAM     post to the found window (numbers or WM_ names)    -> posted
-//   menu                       wait for the open popup menu, read its items       -> menu N, item ...
-//   choose INDEX               pick item INDEX of the open menu with the keys     -> chose INDEX
-//   escape                     close the open menu                                -> escaped
-//   box                        wait for a message box, read it                    -> box ..., button ...
-//   press ID                   press button ID of the box, wait until it closes   -> pressed ID
-//   children                   list the found window's child windows              -> child ...
-//   click N                    click child N of the found window                  -> clicked N
-//   visible 0|1                wait until the found window is hidden / shown      -> visible 0|1
-//   state                      the found window's visibility and place            -> state ...
-//   windows                    list every top-level window                        -> top ...
-//   scroll vert|horz           the found window's standard scroll bar            -> scroll ...
-//   client                     the found window's client area on the screen      -> client X Y W H
-//   extent FACE HEIGHT CHARSET TEXT   size of TEXT in that font on the screen    -> extent CX CY
-//   screen                     the screen's size in pixels                        -> screen W H
-//   sleep MS
-// Any failure prints "error ..." and ends with exit code 1.
+// The commands, their arguments and what each prints are in kCommands below ("help" lists them).
+// The first line is "driver PID", so the runner can tell a driver that ran from one that Wine
+// never started. Any failure prints "error ..." and ends with exit code 1.
 #include <windows.h>
 
 #include <fcntl.h>
@@ -91,7 +71,8 @@ std::string Hex(const std::string& bytes) {
 std::string Arg(const char* text) {
   if (std::strncmp(text, "hex:", 4) != 0) return text;
   std::string out;
-  for (const char* p = text + 4; p[0] && p[1]; p += 2) out += static_cast<char>(std::strtoul(std::string(p, 2).c_str(), nullptr, 16));
+  for (const char* p = text + 4; p[0] && p[1]; p += 2)
+    out += static_cast<char>(std::strtoul(std::string(p, 2).c_str(), nullptr, 16));
   return out;
 }
 
@@ -99,10 +80,14 @@ long long Number(const char* text) {
   static const struct {
     const char* name;
     long long value;
-  } names[] = {{"WM_MOUSEMOVE", WM_MOUSEMOVE},       {"WM_LBUTTONDOWN", WM_LBUTTONDOWN},
-               {"WM_LBUTTONUP", WM_LBUTTONUP},       {"WM_LBUTTONDBLCLK", WM_LBUTTONDBLCLK},
-               {"WM_RBUTTONDOWN", WM_RBUTTONDOWN},   {"WM_RBUTTONUP", WM_RBUTTONUP},
-               {"WM_CLOSE", WM_CLOSE},               {"WM_SYSCOMMAND", WM_SYSCOMMAND},
+  } names[] = {{"WM_MOUSEMOVE", WM_MOUSEMOVE},
+               {"WM_LBUTTONDOWN", WM_LBUTTONDOWN},
+               {"WM_LBUTTONUP", WM_LBUTTONUP},
+               {"WM_LBUTTONDBLCLK", WM_LBUTTONDBLCLK},
+               {"WM_RBUTTONDOWN", WM_RBUTTONDOWN},
+               {"WM_RBUTTONUP", WM_RBUTTONUP},
+               {"WM_CLOSE", WM_CLOSE},
+               {"WM_SYSCOMMAND", WM_SYSCOMMAND},
                {"SC_RESTORE", SC_RESTORE}};
   for (const auto& n : names)
     if (std::strcmp(text, n.name) == 0) return n.value;
@@ -186,8 +171,8 @@ std::string AskHook(const State& state, HWND window, const char* message, WPARAM
   if (!dll) Fail("cannot load %s (%lu)", dllPath.c_str(), GetLastError());
   auto proc = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(dll, "E2EMenuHook")));
   if (!proc) Fail("hook procedure missing");
-  HANDLE mapping =
-      CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, e2ehook::kMappingSize, e2ehook::kMappingName);
+  HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, e2ehook::kMappingSize,
+                                      e2ehook::kMappingName);
   if (!mapping) Fail("cannot make the mapping (%lu)", GetLastError());
   char* view = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, e2ehook::kMappingSize));
   if (!view) Fail("cannot map (%lu)", GetLastError());
@@ -238,9 +223,8 @@ void OpenMenu(State& state) {
 
 void WaitMenuClosed(State& state) {
   HWND menu = state.menu;
-  WaitFor(state, "the menu to close", [menu]() -> HWND {
-    return IsWindow(menu) && IsWindowVisible(menu) ? nullptr : reinterpret_cast<HWND>(1);
-  });
+  WaitFor(state, "the menu to close",
+          [menu]() -> HWND { return IsWindow(menu) && IsWindowVisible(menu) ? nullptr : reinterpret_cast<HWND>(1); });
   state.menu = nullptr;
 }
 
@@ -287,139 +271,223 @@ void Press(State& state, int id) {
 void PrintWindow(const char* tag, HWND window) {
   DWORD pid = 0;
   GetWindowThreadProcessId(window, &pid);
-  Out("%s class %s pid %lu visible %d caption %s\n", tag, ClassOf(window).c_str(), pid,
-      IsWindowVisible(window) ? 1 : 0, Hex(Text(window)).c_str());
+  Out("%s class %s pid %lu visible %d caption %s\n", tag, ClassOf(window).c_str(), pid, IsWindowVisible(window) ? 1 : 0,
+      Hex(Text(window)).c_str());
+}
+
+// The arguments after a command, taken one at a time.
+struct Args {
+  int argc;
+  char** argv;
+  int i;
+  const char* command;
+  const char* Next() {
+    if (i >= argc) Fail("%s: argument missing", command);
+    return argv[i++];
+  }
+};
+
+void Timeout(State& state, Args& args) { state.timeoutMs = static_cast<DWORD>(Number(args.Next())); }
+
+void Start(State& state, Args& args) {
+  std::string line = args.Next();
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &state.started))
+    Fail("cannot start %s (%lu)", line.c_str(), GetLastError());
+  WaitForInputIdle(state.started.hProcess, state.timeoutMs);
+  Out("started %lu\n", state.started.dwProcessId);
+}
+
+void WaitExit(State& state, Args&) {
+  if (!state.started.hProcess) Fail("nothing started");
+  if (WaitForSingleObject(state.started.hProcess, state.timeoutMs) != WAIT_OBJECT_0)
+    Fail("timeout waiting for the exit");
+  DWORD code = 0;
+  GetExitCodeProcess(state.started.hProcess, &code);
+  Out("exit %lu\n", code);
+}
+
+void Find(State& state, Args& args) {
+  std::string cls = Arg(args.Next()), caption = Arg(args.Next());
+  state.window = WaitFor(state, "the window", [&] { return FindTop(cls, caption); });
+  PrintWindow("window", state.window);
+}
+
+void Child(State& state, Args& args) {
+  std::string cls = Arg(args.Next());
+  HWND parent = NeedWindow(state);
+  state.window = WaitFor(state, "the child window", [&]() -> HWND {
+    for (HWND child : Children(parent))
+      if (ClassOf(child) == cls) return child;
+    return nullptr;
+  });
+  PrintWindow("window", state.window);
+}
+
+void Gone(State& state, Args& args) {
+  std::string cls = Arg(args.Next()), caption = Arg(args.Next());
+  WaitFor(state, "the window to go",
+          [&]() -> HWND { return FindTop(cls, caption) ? nullptr : reinterpret_cast<HWND>(1); });
+  Out("gone\n");
+}
+
+void Post(State& state, Args& args) {
+  auto message = static_cast<UINT>(Number(args.Next()));
+  auto wParam = static_cast<WPARAM>(Number(args.Next()));
+  auto lParam = static_cast<LPARAM>(Number(args.Next()));
+  if (!PostMessageA(NeedWindow(state), message, wParam, lParam)) Fail("post failed (%lu)", GetLastError());
+  Out("posted\n");
+}
+
+void Menu(State& state, Args&) {
+  state.menu = nullptr;
+  OpenMenu(state);
+}
+
+void ChooseItem(State& state, Args& args) { Choose(state, static_cast<int>(Number(args.Next()))); }
+
+void Escape(State& state, Args&) {
+  OpenMenu(state);
+  PostKey(state.menu, VK_ESCAPE);
+  WaitMenuClosed(state);
+  Out("escaped\n");
+}
+
+void Box(State& state, Args&) { ReadBox(state); }
+
+void PressButton(State& state, Args& args) { Press(state, static_cast<int>(Number(args.Next()))); }
+
+void ListChildren(State& state, Args&) {
+  int n = 0;
+  for (HWND child : Children(NeedWindow(state)))
+    Out("child %d class %s id %d visible %d enabled %d text %s\n", n++, ClassOf(child).c_str(), GetDlgCtrlID(child),
+        IsWindowVisible(child) ? 1 : 0, IsWindowEnabled(child) ? 1 : 0, Hex(Text(child)).c_str());
+}
+
+void Click(State& state, Args& args) {
+  auto n = static_cast<std::size_t>(Number(args.Next()));
+  auto children = Children(NeedWindow(state));
+  if (n >= children.size()) Fail("no child %u", static_cast<unsigned>(n));
+  // Posted: the click may open a modal box whose answer the next commands give.
+  PostMessageA(children[n], BM_CLICK, 0, 0);
+  Out("clicked %u\n", static_cast<unsigned>(n));
+}
+
+void Visible(State& state, Args& args) {
+  bool want = Number(args.Next()) != 0;
+  HWND window = NeedWindow(state);
+  WaitFor(state, want ? "the window to show" : "the window to hide",
+          [&]() -> HWND { return (IsWindowVisible(window) != FALSE) == want ? window : nullptr; });
+  Out("visible %d\n", want ? 1 : 0);
+}
+
+void WindowState(State& state, Args&) {
+  HWND window = NeedWindow(state);
+  RECT rect = {};
+  GetWindowRect(window, &rect);
+  Out("state visible %d iconic %d rect %ld %ld %ld %ld\n", IsWindowVisible(window) ? 1 : 0, IsIconic(window) ? 1 : 0,
+      rect.left, rect.top, rect.right, rect.bottom);
+}
+
+void TopWindows(State&, Args&) {
+  std::vector<HWND> tops;
+  EnumWindows(Collect, reinterpret_cast<LPARAM>(&tops));
+  for (HWND window : tops) PrintWindow("top", window);
+}
+
+void Scroll(State& state, Args& args) {
+  std::string bar = args.Next();
+  if (bar != "vert" && bar != "horz") Fail("scroll vert or horz, not %s", bar.c_str());
+  std::string info = ReadScroll(state, NeedWindow(state), bar == "vert" ? SB_VERT : SB_HORZ);
+  if (info.compare(0, 4, "min ") != 0) Fail("no %s scroll bar: %s", bar.c_str(), info.c_str());
+  Out("scroll %s %s\n", bar.c_str(), info.c_str());
+}
+
+void Client(State& state, Args&) {
+  HWND window = NeedWindow(state);
+  RECT rect = {};
+  GetClientRect(window, &rect);
+  POINT origin = {0, 0};
+  ClientToScreen(window, &origin);
+  Out("client %ld %ld %ld %ld\n", origin.x, origin.y, rect.right, rect.bottom);
+}
+
+void Extent(State&, Args& args) {
+  std::string face = Arg(args.Next());
+  auto height = static_cast<int>(Number(args.Next()));
+  auto charset = static_cast<DWORD>(Number(args.Next()));
+  std::string text = Arg(args.Next());
+  HDC dc = GetDC(nullptr);
+  HFONT font = CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, charset, 0, 0, 0, 0, face.c_str());
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE size = {};
+  BOOL measured = GetTextExtentPointA(dc, text.data(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  ReleaseDC(nullptr, dc);
+  if (!font || !measured) Fail("cannot measure in %s", face.c_str());
+  Out("extent %ld %ld\n", size.cx, size.cy);
+}
+
+void Screen(State&, Args&) { Out("screen %d %d\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)); }
+
+void Pause(State&, Args& args) { Sleep(static_cast<DWORD>(Number(args.Next()))); }
+
+void Help(State&, Args&);
+
+struct Command {
+  const char* name;
+  void (*run)(State&, Args&);
+  const char* args;
+  const char* what;  // what it does -> what it prints
+};
+
+// "-" is any class or caption, "hex:..." gives raw bytes; waits end at the timeout.
+constexpr Command kCommands[] = {
+    {"timeout", Timeout, "MS", "wait limit of the following commands (default 30000)"},
+    {"start", Start, "CMDLINE", "start a program, wait until it waits for input -> started PID"},
+    {"wait-exit", WaitExit, "", "wait for the started program to end -> exit CODE"},
+    {"find", Find, "CLASS CAPTION", "wait for a top-level window -> window ..."},
+    {"child", Child, "CLASS", "wait for a window of CLASS inside the found one -> window ..."},
+    {"gone", Gone, "CLASS CAPTION", "wait until no such top-level window is left -> gone"},
+    {"post", Post, "MSG WPARAM LPARAM", "post to the found window (numbers or WM_ names) -> posted"},
+    {"menu", Menu, "", "wait for the open popup menu, read its items -> menu N, item ..."},
+    {"choose", ChooseItem, "INDEX", "pick item INDEX of the open menu with the keys -> chose INDEX"},
+    {"escape", Escape, "", "close the open menu -> escaped"},
+    {"box", Box, "", "wait for a message box, read it -> box ..., button ..."},
+    {"press", PressButton, "ID", "press button ID of the box, wait until it closes -> pressed ID"},
+    {"children", ListChildren, "", "list the found window's child windows -> child ..."},
+    {"click", Click, "N", "click child N of the found window -> clicked N"},
+    {"visible", Visible, "0|1", "wait until the found window is hidden / shown -> visible 0|1"},
+    {"state", WindowState, "", "the found window's visibility and place -> state ..."},
+    {"windows", TopWindows, "", "list every top-level window -> top ..."},
+    {"scroll", Scroll, "vert|horz", "the found window's standard scroll bar -> scroll ..."},
+    {"client", Client, "", "the found window's client area on the screen -> client X Y W H"},
+    {"extent", Extent, "FACE HEIGHT CHARSET TEXT", "size of TEXT in that font on the screen -> extent CX CY"},
+    {"screen", Screen, "", "the screen's size in pixels -> screen W H"},
+    {"sleep", Pause, "MS", "wait"},
+    {"help", Help, "", "this list"},
+};
+
+void Help(State&, Args&) {
+  for (const auto& command : kCommands) {
+    std::string call = std::string(command.name) + " " + command.args;
+    Out("%-30s %s\n", call.c_str(), command.what);
+  }
 }
 
 int Run(int argc, char** argv) {
   State state;
-  int i = 1;
-  auto next = [&](const char* command) -> const char* {
-    if (i >= argc) Fail("%s: argument missing", command);
-    return argv[i++];
-  };
-  while (i < argc) {
-    std::string command = argv[i++];
-    if (command == "timeout") {
-      state.timeoutMs = static_cast<DWORD>(Number(next("timeout")));
-    } else if (command == "start") {
-      std::string line = next("start");
-      STARTUPINFOA startup = {};
-      startup.cb = sizeof startup;
-      if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &state.started))
-        Fail("cannot start %s (%lu)", line.c_str(), GetLastError());
-      WaitForInputIdle(state.started.hProcess, state.timeoutMs);
-      Out("started %lu\n", state.started.dwProcessId);
-    } else if (command == "wait-exit") {
-      if (!state.started.hProcess) Fail("nothing started");
-      if (WaitForSingleObject(state.started.hProcess, state.timeoutMs) != WAIT_OBJECT_0) Fail("timeout waiting for the exit");
-      DWORD code = 0;
-      GetExitCodeProcess(state.started.hProcess, &code);
-      Out("exit %lu\n", code);
-    } else if (command == "find") {
-      std::string cls = Arg(next("find")), caption = Arg(next("find"));
-      state.window = WaitFor(state, "the window", [&] { return FindTop(cls, caption); });
-      PrintWindow("window", state.window);
-    } else if (command == "child") {
-      std::string cls = Arg(next("child"));
-      HWND parent = NeedWindow(state);
-      state.window = WaitFor(state, "the child window", [&]() -> HWND {
-        for (HWND child : Children(parent))
-          if (ClassOf(child) == cls) return child;
-        return nullptr;
-      });
-      PrintWindow("window", state.window);
-    } else if (command == "gone") {
-      std::string cls = Arg(next("gone")), caption = Arg(next("gone"));
-      WaitFor(state, "the window to go",
-              [&]() -> HWND { return FindTop(cls, caption) ? nullptr : reinterpret_cast<HWND>(1); });
-      Out("gone\n");
-    } else if (command == "post") {
-      auto message = static_cast<UINT>(Number(next("post")));
-      auto wParam = static_cast<WPARAM>(Number(next("post")));
-      auto lParam = static_cast<LPARAM>(Number(next("post")));
-      if (!PostMessageA(NeedWindow(state), message, wParam, lParam)) Fail("post failed (%lu)", GetLastError());
-      Out("posted\n");
-    } else if (command == "menu") {
-      state.menu = nullptr;
-      OpenMenu(state);
-    } else if (command == "choose") {
-      Choose(state, static_cast<int>(Number(next("choose"))));
-    } else if (command == "escape") {
-      OpenMenu(state);
-      PostKey(state.menu, VK_ESCAPE);
-      WaitMenuClosed(state);
-      Out("escaped\n");
-    } else if (command == "box") {
-      ReadBox(state);
-    } else if (command == "press") {
-      Press(state, static_cast<int>(Number(next("press"))));
-    } else if (command == "children") {
-      int n = 0;
-      for (HWND child : Children(NeedWindow(state)))
-        Out("child %d class %s id %d visible %d enabled %d text %s\n", n++, ClassOf(child).c_str(),
-            GetDlgCtrlID(child), IsWindowVisible(child) ? 1 : 0, IsWindowEnabled(child) ? 1 : 0,
-            Hex(Text(child)).c_str());
-    } else if (command == "click") {
-      auto n = static_cast<std::size_t>(Number(next("click")));
-      auto children = Children(NeedWindow(state));
-      if (n >= children.size()) Fail("no child %u", static_cast<unsigned>(n));
-      // Posted: the click may open a modal box whose answer the next commands give.
-      PostMessageA(children[n], BM_CLICK, 0, 0);
-      Out("clicked %u\n", static_cast<unsigned>(n));
-    } else if (command == "visible") {
-      bool want = Number(next("visible")) != 0;
-      HWND window = NeedWindow(state);
-      WaitFor(state, want ? "the window to show" : "the window to hide", [&]() -> HWND {
-        return (IsWindowVisible(window) != FALSE) == want ? window : nullptr;
-      });
-      Out("visible %d\n", want ? 1 : 0);
-    } else if (command == "state") {
-      HWND window = NeedWindow(state);
-      RECT rect = {};
-      GetWindowRect(window, &rect);
-      Out("state visible %d iconic %d rect %ld %ld %ld %ld\n", IsWindowVisible(window) ? 1 : 0,
-          IsIconic(window) ? 1 : 0, rect.left, rect.top, rect.right, rect.bottom);
-    } else if (command == "windows") {
-      std::vector<HWND> tops;
-      EnumWindows(Collect, reinterpret_cast<LPARAM>(&tops));
-      for (HWND window : tops) PrintWindow("top", window);
-    } else if (command == "scroll") {
-      std::string bar = next("scroll");
-      if (bar != "vert" && bar != "horz") Fail("scroll vert or horz, not %s", bar.c_str());
-      std::string info = ReadScroll(state, NeedWindow(state), bar == "vert" ? SB_VERT : SB_HORZ);
-      if (info.compare(0, 4, "min ") != 0) Fail("no %s scroll bar: %s", bar.c_str(), info.c_str());
-      Out("scroll %s %s\n", bar.c_str(), info.c_str());
-    } else if (command == "client") {
-      HWND window = NeedWindow(state);
-      RECT rect = {};
-      GetClientRect(window, &rect);
-      POINT origin = {0, 0};
-      ClientToScreen(window, &origin);
-      Out("client %ld %ld %ld %ld\n", origin.x, origin.y, rect.right, rect.bottom);
-    } else if (command == "extent") {
-      std::string face = Arg(next("extent"));
-      auto height = static_cast<int>(Number(next("extent")));
-      auto charset = static_cast<DWORD>(Number(next("extent")));
-      std::string text = Arg(next("extent"));
-      HDC dc = GetDC(nullptr);
-      HFONT font = CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, charset, 0, 0, 0, 0, face.c_str());
-      HGDIOBJ old = SelectObject(dc, font);
-      SIZE size = {};
-      BOOL measured = GetTextExtentPointA(dc, text.data(), static_cast<int>(text.size()), &size);
-      SelectObject(dc, old);
-      DeleteObject(font);
-      ReleaseDC(nullptr, dc);
-      if (!font || !measured) Fail("cannot measure in %s", face.c_str());
-      Out("extent %ld %ld\n", size.cx, size.cy);
-    } else if (command == "screen") {
-      Out("screen %d %d\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    } else if (command == "sleep") {
-      Sleep(static_cast<DWORD>(Number(next("sleep"))));
-    } else {
-      Fail("unknown command %s", command.c_str());
-    }
+  Out("driver %lu\n", GetCurrentProcessId());
+  Args args{argc, argv, 1, ""};
+  while (args.i < argc) {
+    args.command = argv[args.i++];
+    const Command* found = nullptr;
+    for (const auto& command : kCommands)
+      if (std::strcmp(command.name, args.command) == 0) found = &command;
+    if (!found) Fail("unknown command %s", args.command);
+    found->run(state, args);
   }
   return 0;
 }

@@ -11,18 +11,18 @@ cp "$E2E_WIN64/tests/e2e/e2e_fixture_tray.exe" "$E2E_C/fixture/"
 log=$E2E_C/fixture/fixture.log
 wine_start fixture 'C:\fixture\e2e_fixture_tray.exe'
 
-drive find E2EFixtureCallback - post 1224 7 WM_RBUTTONDOWN menu
+drive find E2EFixtureCallback - post "$E2E_ICON_MESSAGE" 7 WM_RBUTTONDOWN menu
 drive choose "$(menu_index スタートアップに登録)"
 eventually 5 grep -qx registered "$log" || fail "not registered: $(cat "$log")"
 link=$(echo "$E2E_C"/users/*/AppData/Roaming/Microsoft/Windows/"Start Menu"/Programs/StartUp/e2e_fixture_tray.lnk)
 [ -f "$link" ] || fail "no shortcut in the Startup folder"
 
-drive find E2EFixtureCallback - post 1224 7 WM_RBUTTONDOWN menu
+drive find E2EFixtureCallback - post "$E2E_ICON_MESSAGE" 7 WM_RBUTTONDOWN menu
 drive choose "$(menu_index 再起動)"
 wine_exit_code fixture 20 >/dev/null
 started_again() { [ "$(grep -c '^start$' "$log")" -eq 2 ]; }
 eventually 20 started_again || fail "the program did not start again: $(cat "$log")"
 expect_eq "$(cat "$log")" "$(printf '%s\n' start registered restart start)" "what the program did"
 
-drive find E2EFixtureCallback - post 1224 7 WM_RBUTTONDOWN menu
+drive find E2EFixtureCallback - post "$E2E_ICON_MESSAGE" 7 WM_RBUTTONDOWN menu
 drive choose "$(menu_index 常駐終了)" gone E2EFixtureCallback -

@@ -12,7 +12,7 @@ log=$E2E_C/fixture/fixture.log
 wine_start fixture 'C:\fixture\e2e_fixture_tray.exe'
 
 open_menu() {
-  drive find E2EFixtureCallback - post 1224 7 WM_RBUTTONDOWN menu
+  drive find E2EFixtureCallback - post "$E2E_ICON_MESSAGE" 7 WM_RBUTTONDOWN menu
 }
 
 open_menu

@@ -26,10 +26,12 @@ drive find Notepad -
 e2e_shot editor
 wine_run 30 taskkill /im notepad.exe >/dev/null 2>&1 || true
 
+# The address the build was configured with, not the one the probe names.
+url=$(sed -n 's/^TARNWICK_DOWNLOAD_URL:[A-Z]*=//p' "$E2E_WIN64/CMakeCache.txt")
+[ -n "$url" ] || fail "the win64 build names no download address"
 probe page url || fail "the download page did not open: $(cat "$E2E_DIR/page.out")"
-url=$(awk '$1 == "url" { print $2 }' "$E2E_DIR/page.out")
-[ -n "$url" ] || fail "the probe named no address"
-eventually 10 grep -qF "$url" "$WINEPREFIX/browser.log" || fail "the browser was not given $url"
+expect_eq "$(awk '$1 == "url" { print $2 }' "$E2E_DIR/page.out")" "$url" "the address the probe opened"
+eventually 10 grep -qxF "$url" "$WINEPREFIX/browser.log" || fail "the browser was not given exactly $url: $(cat "$WINEPREFIX/browser.log" 2>/dev/null)"
 
 # Without a browser program the shell cannot open addresses: the error dialog, then a normal end.
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winebrowser.exe=d"

@@ -6,6 +6,7 @@ set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 e2e_begin tarnwick_about
 source "$E2E_SOURCE/tarnwick.sh"
+install_program
 
 # The program file's version resource, as other programs see it.
 cp "$E2E_WIN64/tests/e2e/e2e_version_probe.exe" "$E2E_C/e2e/" || fail "the win64 build lacks the version probe"

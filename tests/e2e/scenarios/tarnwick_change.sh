@@ -2,11 +2,12 @@
 # Choosing a boot entry with Windows 2000's version (the privilege path): the icon's entry item and
 # the main window's button ask the same; Cancel leaves the boot file as it was and a restore copy;
 # OK writes timeout=0 and default=the entry's key and requests the restart, which ends the
-# program; the next start puts the original bytes back and deletes the restore copy.
+# program and runs the Startup folder (a marker program there proves it); the next start puts the original bytes back and deletes the restore copy.
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 e2e_begin tarnwick_change
 source "$E2E_SOURCE/tarnwick.sh"
+restart_marker_install
 
 sample_boot_ini >"$TW_BOOT"
 cp "$TW_BOOT" "$E2E_DIR/original"

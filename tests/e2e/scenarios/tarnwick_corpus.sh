@@ -2,12 +2,15 @@
 # The malformed and unusual boot files of tests/corpus, one after another in one prefix: each start
 # shows what the case's .expected says (its error box, then the entry items) and stays resident;
 # where an entry can be chosen, OK writes only "timeout" and "default" (the bytes the profile
-# functions give, in the case's .changed), the restart ends the program, and the next start puts
-# the original bytes back. The read-only, hidden and system case runs in tarnwick_readonly.sh.
+# functions give, in the case's .changed), the restart ends the program and runs the Startup folder
+# (a marker program there counts the restarts), and the next start puts the original bytes back.
+# CORPUS_CASES="a b" runs only those cases; a name that is no case fails. The read-only, hidden and system case runs in tarnwick_readonly.sh.
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 e2e_begin tarnwick_corpus
 source "$E2E_SOURCE/tarnwick.sh"
+install_program
+restart_marker_install
 
 corpus=$E2E_DIR/corpus
 python3 "$E2E_REPO/tests/corpus/make_boot_files.py" "$corpus"
@@ -24,7 +27,7 @@ show() {  # RUN LIMIT
   tw_start "$run"
   # One driver run per step keeps the cases quick: the box is read, closed, then the menu opened.
   drive timeout $((limit * 1000)) ${error:+box press 1} \
-    find TMainForm Tarnwick2000 child TCallbackWindow post 1224 1 WM_RBUTTONDOWN menu windows
+    find TMainForm Tarnwick2000 child TCallbackWindow post "$E2E_ICON_MESSAGE" 1 WM_RBUTTONDOWN menu windows
   if [ -n "$error" ]; then
     text=$(driven_field box text)
     if [ "$error" = located ]; then
@@ -84,7 +87,7 @@ run_case() {  # NAME
   expect_eq "$(hex_text "$(driven_field box caption)")" 再起動 "$name: confirmation caption"
   expect_eq "$(driven_field box text)" "$(sjis_hex_cut "${names[choose]}を起動します。よろしいですか。" 4095)" \
     "$name: confirmation text"
-  wine_exit_code "$name" "$limit" >/dev/null  # the restart ends the program
+  tw_restart_ended "$name" "$limit"
   cmp -s "$TW_BOOT" "$corpus/$name.changed" ||
     fail "$name: after OK the boot file differs from $corpus/$name.changed: $(cmp "$TW_BOOT" "$corpus/$name.changed" 2>&1)"
   cmp -s "$TW_RESTORE" "$corpus/$name.ini" || fail "$name: the restore copy is not the boot file before the change"
@@ -95,14 +98,23 @@ run_case() {  # NAME
   quit "$name-again"
 }
 
+ran=()
 while IFS= read -r -u 3 line; do
   name=${line%%$'\t'*}
   attributes=${line#*$'\t'}
   attributes=${attributes%%$'\t'*}
-  [[ " ${CORPUS_CASES:-$name} " == *" $name "* ]] || continue  # CORPUS_CASES="a b": only these
+  [[ " ${CORPUS_CASES:-$name} " == *" $name "* ]] || continue
+  ran+=("$name")
   if [ -n "$attributes" ]; then
     e2e_log "case $name: its attributes are covered by tarnwick_readonly.sh"
     continue
   fi
   run_case "$name"
 done 3<"$corpus/cases.tsv"
+
+for name in ${CORPUS_CASES:-}; do
+  [[ " ${ran[*]} " == *" $name "* ]] || fail "CORPUS_CASES names $name, which is no case of $corpus/cases.tsv"
+done
+[ ${#ran[@]} -gt 0 ] || fail "no case ran"
+# No case without a choice restarted: every restart so far was a change.
+expect_restarts "$TW_RESTARTS" "after all cases"

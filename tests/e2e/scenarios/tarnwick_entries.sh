@@ -6,6 +6,7 @@ set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 e2e_begin tarnwick_entries
 source "$E2E_SOURCE/tarnwick.sh"
+install_program
 
 boot() { printf '%s\r\n' '[boot loader]' 'timeout=30' 'default=A' "$@" >"$TW_BOOT"; cp "$TW_BOOT" "$TW_MASTER"; }
 head_items() { printf '%s\n' スタートアップに登録 "Boot.ini の編集" -; }

@@ -18,7 +18,9 @@ source "$(dirname "$0")/../lib.sh"
 e2e_begin tarnwick_readonly
 e2e_as_user 65534
 source "$E2E_SOURCE/tarnwick.sh"
+install_program
 as_user_owns "$E2E_C/Tarnwick"
+restart_marker_install
 
 sample_boot_ini >"$TW_BOOT"
 cp "$TW_BOOT" "$E2E_DIR/original"
@@ -52,7 +54,7 @@ boot_as_it_was "after Cancel"
 cmp -s "$TW_RESTORE" "$E2E_DIR/original" || fail "no restore copy of the boot file after Cancel"
 as_user_can_write "$TW_RESTORE" || fail "the restore copy kept the read-only attribute"
 
-# OK: the first write is refused; nothing else happens.
+# OK: the first write is refused; nothing else happens, no restart either.
 tw_menu
 drive choose "$(menu_index "$key_entry")"
 tw_box_is 再起動 "$confirmation"
@@ -63,6 +65,7 @@ drive press 1
 boot_as_it_was "after the refused write"
 cmp -s "$TW_RESTORE" "$E2E_DIR/original" || fail "the restore copy changed"
 [ ! -e "$E2E_DIR/tarnwick.rc" ] || fail "the program ended after the refused write"
+expect_restarts 0 "after the refused write"
 tw_quit tarnwick  # still resident: the menu opens and quits it
 
 # The next start: nothing to put back, the restore copy goes, no message, the entries again.

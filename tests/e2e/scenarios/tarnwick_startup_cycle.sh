@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The whole cycle as a user lives it, with Windows XP's version: the program registers itself in
-# the Startup folder, an entry is chosen and confirmed, the restart ends the prefix's programs,
-# Wine starts the Startup folder's shortcut, and the program that comes up restores the boot file.
+# the Startup folder, an entry is chosen and confirmed (timeout=0 and default=its key, read before
+# the restart), the restart ends the prefix's programs, Wine starts the Startup folder's shortcut
+# (and a marker program that proves the restart), and the program that comes up restores the boot
+# file.
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 e2e_begin tarnwick_startup_cycle
 source "$E2E_SOURCE/tarnwick.sh"
+restart_marker_install
 
 sample_boot_ini >"$TW_BOOT"
 cp "$TW_BOOT" "$E2E_DIR/original"
@@ -21,11 +24,12 @@ link=$(echo "$E2E_C"/users/*/AppData/Roaming/Microsoft/Windows/"Start Menu"/Prog
 [ -f "$link" ] || fail "no shortcut in the Startup folder"
 
 tw_menu
-drive choose "$(menu_index "再起動:Microsoft Windows XP Professional")"
-tw_box_is 再起動 'Microsoft Windows XP Professionalを起動します。よろしいですか。'
+# Not the entry that is the default already: the change of "default" shows.
+drive choose "$(menu_index "再起動:Windows 2000 Professional")"
+tw_box_is 再起動 'Windows 2000 Professionalを起動します。よろしいですか。'
 drive press 1
-wine_exit_code tarnwick 20 >/dev/null  # the restart ends the program
-grep -q '^timeout=0' <(tr -d '\r' <"$TW_BOOT") || fail "the change was not written"
+tw_changed_to 'multi(0)disk(0)rdisk(0)partition(2)\WINNT'
+tw_restart_ended tarnwick
 
 # Started again by Wine from the Startup folder, the program puts the boot file back by itself.
 restored() { cmp -s "$TW_BOOT" "$E2E_DIR/original" && [ ! -e "$TW_RESTORE" ]; }

@@ -1,7 +1,7 @@
+// Windows and their messages: classes, creation and destruction, places and sizes, text, focus,
+// the posted-message queue and the loop's functions.
 #include <algorithm>
 #include <cstring>
-#include <deque>
-#include <map>
 #include <string>
 
 #include "platform/Gdi.h"
@@ -10,59 +10,51 @@
 #include "platform/fake/Fake.h"
 #include "platform/fake/FakePicture.h"
 #include "platform/fake/FakeUser.h"
+#include "platform/fake/UserState.h"
 
-namespace {
-
-using namespace plat;
-
-struct Window {
-  fake::WindowState state;
-  WNDPROC proc = nullptr;
-  bool alive = true;
-};
-
-struct UserState {
-  std::map<std::string, WNDCLASSA> classes;  // by upper-case name
-  std::map<std::string, std::string> classNames;
-  std::map<UINT_PTR, Window> windows;
-  UINT_PTR nextHandle = 0x10000;
-  std::deque<MSG> queue;
-  bool quit = false;
-  int quitCode = 0;
-  std::vector<fake::MessageBoxCall> boxes;
-  std::deque<int> answers;
-  std::function<int(const fake::MessageBoxCall&)> boxHandler;
-  POINT cursor{0, 0};
-  RECT workArea{0, 0, 800, 572};
-  HWND foreground = nullptr;
-  HWND active = nullptr;
-  HWND focus = nullptr;
-  bool shiftDown = false;
-};
+namespace fake::user {
 
 UserState& S() {
   static UserState state;
   return state;
 }
 
+namespace {
 const bool registered = (fake::RegisterReset([] { S() = UserState{}; }), true);
+}  // namespace
+
+Window* Find(plat::HWND hwnd) {
+  auto it = S().windows.find(reinterpret_cast<plat::UINT_PTR>(hwnd));
+  if (it == S().windows.end() || !it->second.alive) return nullptr;
+  return &it->second;
+}
+
+Window* FindOrFail(plat::HWND hwnd) {
+  Window* w = Find(hwnd);
+  if (!w) fake::SetLastErrorCode(plat::ERROR_INVALID_WINDOW_HANDLE);
+  return w;
+}
+
+bool IsDescendant(plat::HWND hwnd, plat::HWND ancestor) {
+  for (Window* w = Find(hwnd); w && (w->state.style & plat::WS_CHILD); w = Find(w->state.parent))
+    if (w->state.parent == ancestor) return true;
+  return false;
+}
+
+std::string Num(long long v) { return std::to_string(v); }
+
+}  // namespace fake::user
+
+using namespace fake::user;
+
+namespace {
+
+using namespace plat;
 
 std::string Upper(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return s;
-}
-
-Window* Find(HWND hwnd) {
-  auto it = S().windows.find(reinterpret_cast<UINT_PTR>(hwnd));
-  if (it == S().windows.end() || !it->second.alive) return nullptr;
-  return &it->second;
-}
-
-Window* FindOrFail(HWND hwnd) {
-  Window* w = Find(hwnd);
-  if (!w) fake::SetLastErrorCode(ERROR_INVALID_WINDOW_HANDLE);
-  return w;
 }
 
 RECT FrameInsets(DWORD style, DWORD exStyle) {
@@ -84,8 +76,6 @@ LPARAM ClientSizeParam(const Window& w) {
   LONG cy = std::max<LONG>(0, w.state.rect.bottom - w.state.rect.top - in.top - in.bottom);
   return MAKELPARAM(static_cast<WORD>(cx), static_cast<WORD>(cy));
 }
-
-std::string Num(long long v) { return std::to_string(v); }
 
 LRESULT PLAT_WINAPI ButtonProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
   Window* self = Find(hwnd);
@@ -132,56 +122,6 @@ void Destroy(HWND hwnd) {
   if (S().focus == hwnd) S().focus = nullptr;
 }
 
-bool IsDescendant(HWND hwnd, HWND ancestor) {
-  for (Window* w = Find(hwnd); w && (w->state.style & WS_CHILD); w = Find(w->state.parent))
-    if (w->state.parent == ancestor) return true;
-  return false;
-}
-
-// Enabled, visible controls with WS_TABSTOP under parent, in creation (= stacking) order; the
-// dialog manager looks inside children marked WS_EX_CONTROLPARENT.
-void TabStops(HWND parent, std::vector<HWND>& out) {
-  for (auto& [h, w] : S().windows) {
-    if (!w.alive || w.state.parent != parent || !(w.state.style & WS_CHILD)) continue;
-    if (!w.state.visible || !w.state.enabled) continue;
-    HWND hwnd = reinterpret_cast<HWND>(h);
-    if (w.state.exStyle & WS_EX_CONTROLPARENT)
-      TabStops(hwnd, out);
-    else if (w.state.style & WS_TABSTOP)
-      out.push_back(hwnd);
-  }
-}
-
-HWND ChildWithId(HWND parent, LONG_PTR id, bool deep) {
-  for (auto& [h, w] : S().windows) {
-    if (!w.alive || w.state.parent != parent || !(w.state.style & WS_CHILD)) continue;
-    if (w.state.id == id) return reinterpret_cast<HWND>(h);
-    if (deep)
-      if (HWND inner = ChildWithId(reinterpret_cast<HWND>(h), id, true)) return inner;
-  }
-  return nullptr;
-}
-
-// As the dialog manager does when the focus moves: a push button that takes the focus becomes the
-// default one; on any other control the dialog's own default button is again.
-void MoveDefaultButton(HWND dlg, HWND next) {
-  std::vector<HWND> defaults;
-  for (auto& [h, w] : S().windows)
-    if (w.alive && IsDescendant(reinterpret_cast<HWND>(h), dlg) &&
-        (SendMessageA(reinterpret_cast<HWND>(h), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON))
-      defaults.push_back(reinterpret_cast<HWND>(h));
-  for (HWND h : defaults) SendMessageA(h, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-  LRESULT code = SendMessageA(next, WM_GETDLGCODE, 0, 0);
-  HWND target = nullptr;
-  if ((code & DLGC_BUTTON) && (code & DLGC_UNDEFPUSHBUTTON)) {
-    target = next;
-  } else {
-    LRESULT def = SendMessageA(dlg, DM_GETDEFID, 0, 0);
-    if (HIWORD(static_cast<UINT_PTR>(def)) == DC_HASDEFID) target = ChildWithId(dlg, LOWORD(static_cast<UINT_PTR>(def)), true);
-  }
-  if (target) SendMessageA(target, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-}
-
 void Resize(HWND hwnd, const RECT& rect) {
   Window* w = Find(hwnd);
   bool moved = rect.left != w->state.rect.left || rect.top != w->state.rect.top;
@@ -196,7 +136,9 @@ void Resize(HWND hwnd, const RECT& rect) {
 
 namespace fake {
 
-std::string Hwnd(HWND hwnd) { return hwnd ? "hwnd" + Num(static_cast<long long>(reinterpret_cast<UINT_PTR>(hwnd))) : "0"; }
+std::string Hwnd(HWND hwnd) {
+  return hwnd ? "hwnd" + Num(static_cast<long long>(reinterpret_cast<UINT_PTR>(hwnd))) : "0";
+}
 
 const WindowState* Window(HWND hwnd) {
   auto* w = Find(hwnd);
@@ -219,15 +161,11 @@ HWND FindWindow(const std::string& className, const std::string& text) {
 
 std::vector<MSG> QueuedMessages() { return {S().queue.begin(), S().queue.end()}; }
 bool QuitPosted() { return S().quit; }
-const std::vector<MessageBoxCall>& MessageBoxes() { return S().boxes; }
-void AnswerMessageBox(int answer) { S().answers.push_back(answer); }
-void OnMessageBox(std::function<int(const MessageBoxCall&)> handler) { S().boxHandler = std::move(handler); }
 void SetCursorPos(int x, int y) { S().cursor = POINT{x, y}; }
 void SetWorkArea(const RECT& area) { S().workArea = area; }
 HWND ForegroundWindow() { return S().foreground; }
 HWND ActiveWindow() { return S().active; }
 HWND FocusWindow() { return S().focus; }
-void HoldShift(bool down) { S().shiftDown = down; }
 
 }  // namespace fake
 
@@ -247,7 +185,8 @@ ATOM RegisterClassA(const WNDCLASSA* wc) {
 
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
-  fake::Record("CreateWindowExA(" + fake::Arg(className) + ", " + fake::Arg(windowName) + ", " + fake::Hwnd(parent) + ")");
+  fake::Record("CreateWindowExA(" + fake::Arg(className) + ", " + fake::Arg(windowName) + ", " + fake::Hwnd(parent) +
+               ")");
   if (fake::ShouldFail("CreateWindowExA")) return nullptr;
   WNDPROC proc = className ? ClassProc(className) : nullptr;
   if (!proc) return fake::SetLastErrorCode(ERROR_CANNOT_FIND_WND_CLASS), nullptr;
@@ -270,7 +209,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   w.state.minimized = (style & WS_MINIMIZE) != 0;
   S().windows[reinterpret_cast<UINT_PTR>(hwnd)] = w;
 
-  CREATESTRUCTA cs{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style), windowName, className, exStyle};
+  CREATESTRUCTA cs{param,      instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
+                   windowName, className, exStyle};
   if (!proc(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
     proc(hwnd, WM_NCDESTROY, 0, 0);
     if (Window* created = Find(hwnd)) created->alive = false;
@@ -378,12 +318,18 @@ LONG_PTR GetWindowLongPtrA(HWND hwnd, int index) {
   Window* w = FindOrFail(hwnd);
   if (!w) return 0;
   switch (index) {
-    case GWLP_USERDATA: return w->state.userData;
-    case GWL_STYLE: return static_cast<LONG_PTR>(w->state.style);
-    case GWL_EXSTYLE: return static_cast<LONG_PTR>(w->state.exStyle);
-    case GWLP_ID: return w->state.id;
-    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(w->proc);
-    default: return fake::SetLastErrorCode(ERROR_INVALID_PARAMETER), 0;
+    case GWLP_USERDATA:
+      return w->state.userData;
+    case GWL_STYLE:
+      return static_cast<LONG_PTR>(w->state.style);
+    case GWL_EXSTYLE:
+      return static_cast<LONG_PTR>(w->state.exStyle);
+    case GWLP_ID:
+      return w->state.id;
+    case GWLP_WNDPROC:
+      return reinterpret_cast<LONG_PTR>(w->proc);
+    default:
+      return fake::SetLastErrorCode(ERROR_INVALID_PARAMETER), 0;
   }
 }
 
@@ -392,12 +338,23 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
   if (!w) return 0;
   LONG_PTR old = GetWindowLongPtrA(hwnd, index);
   switch (index) {
-    case GWLP_USERDATA: w->state.userData = value; break;
-    case GWL_STYLE: w->state.style = static_cast<DWORD>(value); break;
-    case GWL_EXSTYLE: w->state.exStyle = static_cast<DWORD>(value); break;
-    case GWLP_ID: w->state.id = value; break;
-    case GWLP_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); break;
-    default: return fake::SetLastErrorCode(ERROR_INVALID_PARAMETER), 0;
+    case GWLP_USERDATA:
+      w->state.userData = value;
+      break;
+    case GWL_STYLE:
+      w->state.style = static_cast<DWORD>(value);
+      break;
+    case GWL_EXSTYLE:
+      w->state.exStyle = static_cast<DWORD>(value);
+      break;
+    case GWLP_ID:
+      w->state.id = value;
+      break;
+    case GWLP_WNDPROC:
+      w->proc = reinterpret_cast<WNDPROC>(value);
+      break;
+    default:
+      return fake::SetLastErrorCode(ERROR_INVALID_PARAMETER), 0;
   }
   return old;
 }
@@ -547,77 +504,35 @@ void PostQuitMessage(int code) {
   S().quitCode = code;
 }
 
-HWND GetNextDlgTabItem(HWND dlg, HWND ctl, BOOL previous) {
-  if (!Find(dlg)) return fake::SetLastErrorCode(ERROR_INVALID_WINDOW_HANDLE), nullptr;
-  if (ctl == dlg) ctl = nullptr;
-  if (!ctl && previous) return nullptr;
-  std::vector<HWND> stops;
-  TabStops(dlg, stops);
-  if (stops.empty()) return nullptr;
-  auto at = std::find(stops.begin(), stops.end(), ctl);
-  if (at == stops.end()) return previous ? stops.back() : stops.front();
-  std::size_t i = static_cast<std::size_t>(at - stops.begin());
-  std::size_t n = stops.size();
-  return stops[previous ? (i + n - 1) % n : (i + 1) % n];
-}
-
-BOOL IsDialogMessageA(HWND dlg, MSG* msg) {
-  if (!msg || !Find(dlg) || (msg->hwnd != dlg && !IsDescendant(msg->hwnd, dlg))) return FALSE;
-  if (msg->message == WM_KEYDOWN) {
-    LRESULT code = SendMessageA(msg->hwnd, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(msg));
-    WPARAM key = msg->wParam;
-    bool arrow = key >= VK_LEFT && key <= VK_DOWN;
-    if (!(code & DLGC_WANTMESSAGE) && (key == VK_RETURN || key == VK_ESCAPE || (key == VK_TAB && !(code & DLGC_WANTTAB)) ||
-                                       (arrow && !(code & DLGC_WANTARROWS)))) {
-      fake::Record("IsDialogMessageA(" + fake::Hwnd(dlg) + ", key " + Num(static_cast<long long>(key)) + ")");
-      HWND focus = S().focus;
-      if (arrow) {
-        // Windows moves the focus within the control's group; not simulated: the key is only taken.
-      } else if (key == VK_TAB) {
-        if (HWND next = GetNextDlgTabItem(dlg, focus == dlg ? nullptr : focus, S().shiftDown)) {
-          SetFocus(next);
-          MoveDefaultButton(dlg, next);
-        }
-      } else if (key == VK_ESCAPE) {
-        SendMessageA(dlg, WM_COMMAND, IDCANCEL, reinterpret_cast<LPARAM>(ChildWithId(dlg, IDCANCEL, false)));
-      } else if (focus && IsDescendant(focus, dlg) && (SendMessageA(focus, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)) {
-        SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(Find(focus)->state.id), BN_CLICKED),
-                     reinterpret_cast<LPARAM>(focus));
-      } else {
-        LRESULT def = SendMessageA(dlg, DM_GETDEFID, 0, 0);
-        if (HIWORD(static_cast<UINT_PTR>(def)) == DC_HASDEFID) {
-          WORD id = LOWORD(static_cast<UINT_PTR>(def));
-          HWND button = ChildWithId(dlg, id, true);
-          if (!button || Find(button)->state.enabled)
-            SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
-        } else {
-          SendMessageA(dlg, WM_COMMAND, IDOK, reinterpret_cast<LPARAM>(ChildWithId(dlg, IDOK, false)));
-        }
-      }
-      return TRUE;
-    }
-  }
-  TranslateMessage(msg);
-  DispatchMessageA(msg);
-  return TRUE;
-}
-
 LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
   Window* win = Find(hwnd);
   if (!win) return 0;
   switch (msg) {
-    case WM_NCCREATE: return TRUE;
-    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_NCCREATE:
+      return TRUE;
+    case WM_CLOSE:
+      DestroyWindow(hwnd);
+      return 0;
     case WM_SYSCOMMAND:
       switch (w & 0xFFF0) {
-        case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); break;
-        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
-        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
-        default: break;
+        case SC_CLOSE:
+          SendMessageA(hwnd, WM_CLOSE, 0, 0);
+          break;
+        case SC_RESTORE:
+          ShowWindow(hwnd, SW_RESTORE);
+          break;
+        case SC_MINIMIZE:
+          ShowWindow(hwnd, SW_MINIMIZE);
+          break;
+        default:
+          break;
       }
       return 0;
-    case WM_SETTEXT: win->state.text = fake::Arg(reinterpret_cast<LPCSTR>(l)); return TRUE;
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(win->state.text.size());
+    case WM_SETTEXT:
+      win->state.text = fake::Arg(reinterpret_cast<LPCSTR>(l));
+      return TRUE;
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(win->state.text.size());
     case WM_GETTEXT: {
       if (w == 0 || !l) return 0;
       std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(w) - 1, win->state.text.size());
@@ -625,22 +540,9 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
       reinterpret_cast<char*>(l)[n] = '\0';
       return static_cast<LRESULT>(n);
     }
-    default: return 0;
+    default:
+      return 0;
   }
-}
-
-int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-  fake::Record("MessageBoxA(" + fake::Hwnd(owner) + ", " + fake::Arg(text) + ", " + fake::Arg(caption) + ", " +
-               Num(type) + ")");
-  if (fake::ShouldFail("MessageBoxA")) return 0;
-  // A null caption shows the system's "Error" title.
-  fake::MessageBoxCall call{owner, fake::Arg(text), caption ? caption : "Error", type};
-  S().boxes.push_back(call);
-  if (S().boxHandler) return S().boxHandler(call);
-  if (S().answers.empty()) return IDOK;
-  int answer = S().answers.front();
-  S().answers.pop_front();
-  return answer;
 }
 
 BOOL GetCursorPos(POINT* point) {
