@@ -23,7 +23,7 @@ version=${version#Tarnwick2000-}
 
 expect_files=$(printf '%s\n' readme-en.txt readme.txt x64/tarnwick.exe x86/tarnwick.exe)
 got_files=$(unzip -Z1 "$zip" | sort)
-[ "$got_files" = "$expect_files" ] || fail "the archive holds: $(echo $got_files)"
+[ "$got_files" = "$expect_files" ] || fail "the archive holds: $(tr '\n' ' ' <<<"$got_files")"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unzip -q "$zip" -d "$work"
@@ -54,8 +54,9 @@ crlf_lines() {  # FILE
   crs=$(tr -cd '\r' <"$1" | wc -c)
   lfs=$(tr -cd '\n' <"$1" | wc -c)
   pairs=$(LC_ALL=C grep -c $'\r$' "$1" || true)
-  [ "$crs" -eq "$lfs" ] && [ "$lfs" -eq "$pairs" ] && [ "$(tail -c 2 "$1" | od -An -tx1 | tr -d ' ')" = 0d0a ] ||
+  if [ "$crs" -ne "$lfs" ] || [ "$lfs" -ne "$pairs" ] || [ "$(tail -c 2 "$1" | od -An -tx1 | tr -d ' ')" != 0d0a ]; then
     fail "${1##*/}: not every line ends in CR LF ($crs CR, $lfs LF, $pairs CR LF)"
+  fi
 }
 readme=$work/readme.txt
 readme_en=$work/readme-en.txt
