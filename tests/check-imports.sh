@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Every Windows program of a build imports only the system DLLs we allow.
+# Every Windows program of a build (or the one program file given) imports only the system DLLs
+# we allow.
 set -euo pipefail
 dir=$1
 allowed='^(kernel32|user32|gdi32|shell32|ole32|advapi32|version|comctl32|msvcrt)\.dll$'
 status=0
 shopt -s nullglob
 exes=("$dir"/src/*.exe "$dir"/tests/e2e/*.exe "$dir"/examples/*.exe)
+[ -f "$dir" ] && exes=("$dir")
 [ ${#exes[@]} -gt 0 ] || { echo "no programs in $dir"; exit 1; }
 for exe in "${exes[@]}"; do
   while read -r dll; do

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The program file of a Windows build carries its version resource: fixed file and product version
-# 0.3.3.9 and the Japanese string table with FileVersion and ProductVersion.
+# The program file of a Windows build (or the program file given) carries its version resource:
+# fixed file and product version 0.3.3.9 and the Japanese string table with FileVersion and
+# ProductVersion.
 set -euo pipefail
-exe=$1/src/tarnwick.exe
+exe=$1
+[ -f "$exe" ] || exe=$1/src/tarnwick.exe
 [ -f "$exe" ] || { echo "missing $exe"; exit 1; }
 # VS_FIXEDFILEINFO from its signature: signature, structure version, file version, product version.
 fixed=bd04effe0000010003000000090003000300000009000300

@@ -3,4 +3,9 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_make_template
+# Caption buttons draw with Wine's own Marlett, from Debian's fonts-wine: Wine does not look where
+# the package puts it, but does in the prefix's Fonts folder. Marlett alone: the package's Symbol
+# turns the text view's line-break marker into an empty box here, and its other faces are not
+# needed.
+cp /usr/share/wine/fonts/marlett.ttf "$E2E_TEMPLATE/drive_c/windows/Fonts/" || fail "no Marlett (fonts-wine: scripts/setup)"
 e2e_log "template ready: $E2E_TEMPLATE"
