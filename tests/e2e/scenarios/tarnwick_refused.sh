@@ -10,6 +10,7 @@ source "$E2E_SOURCE/tarnwick.sh"
 
 sample_boot_ini >"$TW_BOOT"
 cp "$TW_BOOT" "$E2E_DIR/original"
+restart_marker_install
 entry="Windows 2000 Professional"
 key='multi(0)disk(0)rdisk(0)partition(2)\WINNT'
 
@@ -33,7 +34,7 @@ choose_and_confirm() {  # REFUSALS expected afterwards
   TW_EXPECTED=$(profile_content "$E2E_DIR/original" |
     sed -e 's/^timeout=.*/timeout=0/' -e "s/^default=.*/default=${key//\\/\\\\}/")
   eventually 5 tw_boot_is_expected || fail "after OK the boot file reads: $(profile_content "$TW_BOOT")"
-  sleep 1  # a restart that went through would end the program by now
+  expect_restarts 0 "the refused restart"
   [ ! -s "$E2E_DIR/tarnwick.rc" ] || fail "the program ended although the restart was refused"
   cmp -s "$TW_RESTORE" "$E2E_DIR/original" || fail "the restore copy is not the boot file before the change"
 }
