@@ -23,6 +23,7 @@ void TMainForm::ReadLayout() {
   for (int i = 0; i < 4; ++i) {
     TButton* button = CreateComponent<TButton>("Button" + std::to_string(i + 1), this);
     button->SetBounds(0, 24 * i, 241, 25);
+    button->SetTabOrder(i);
     button->SetCaption("Not In Use");
     button->SetEnabled(false);
     button->Tag = -1;
