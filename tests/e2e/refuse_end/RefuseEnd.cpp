@@ -10,7 +10,7 @@ namespace {
 const char* logPath = nullptr;
 
 void Log(const char* line) {
-  if (FILE* f = std::fopen(logPath, "a")) {
+  if (FILE* f = std::fopen(logPath, "ab")) {
     std::fprintf(f, "%s\n", line);
     std::fclose(f);
   }

@@ -45,8 +45,13 @@ pending_menu() {
     "$TW_ENTRY_PREFIX$entry" "${TW_ENTRY_PREFIX}Microsoft Windows" 変更を元に戻す - 最新版ダウンロード バージョン情報 常駐終了
 }
 checked_items() {  # captions of the checked items of the last menu read (state bit 0x8)
-  awk '$1 == "item" && $3 == "state" && and(strtonum("0x" $4), 8) { print $NF }' <<<"$DRIVEN" |
-    while read -r hex; do hex_text "$hex"; echo; done
+  local tag index word state rest hex
+  while read -r tag index word state rest; do
+    [ "$tag" = item ] && [ "$word" = state ] && (((0x$state & 8) != 0)) || continue
+    hex=${rest##* }
+    hex_text "$hex"
+    echo
+  done <<<"$DRIVEN"
 }
 
 choose_and_confirm 1
