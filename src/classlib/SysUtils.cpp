@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "classlib/Handles.h"
+#include "classlib/MbcsUtils.h"
 #include "platform/Platform.h"
 
 std::string LocatedMessage(const std::source_location& where) {
@@ -86,6 +88,20 @@ std::string ChangeFileExt(const std::string& fileName, const std::string& extens
 bool FileExists(const std::string& fileName) {
   plat::DWORD attributes = plat::GetFileAttributesA(fileName.c_str());
   return attributes != plat::INVALID_FILE_ATTRIBUTES && !(attributes & plat::FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string ReadWholeFile(const std::string& fileName) {
+  TFileHandle file(plat::CreateFileA(fileName.c_str(), plat::GENERIC_READ, plat::FILE_SHARE_READ, nullptr,
+                                     plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) throw EFOpenError(Format("Cannot open file \"%s\"", fileName));
+  plat::DWORD high = 0;
+  plat::DWORD size = plat::GetFileSize(file.Get(), &high);
+  if (size == plat::INVALID_FILE_SIZE || high != 0) throw EFOpenError(Format("Cannot open file \"%s\"", fileName));
+  std::string bytes(size, '\0');
+  plat::DWORD done = 0;
+  if (size && (!plat::ReadFile(file.Get(), bytes.data(), size, &done, nullptr) || done != size))
+    throw EStreamError("Stream read error");
+  return bytes;
 }
 
 bool SameText(const std::string& a, const std::string& b) {

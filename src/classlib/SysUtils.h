@@ -64,5 +64,8 @@ std::string ExtractFilePath(const std::string& fileName);
 std::string ExtractFileName(const std::string& fileName);
 std::string ChangeFileExt(const std::string& fileName, const std::string& extension);
 bool FileExists(const std::string& fileName);  // a file, not a folder
+// The whole contents of a file. Raises EFOpenError when it cannot be opened or holds 4 GiB or
+// more, EStreamError when it cannot be read to its end.
+std::string ReadWholeFile(const std::string& fileName);
 
 bool SameText(const std::string& a, const std::string& b);  // ASCII letters without case

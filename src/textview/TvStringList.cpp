@@ -31,23 +31,17 @@ void TTvStringList::Insert(int index, const std::string& s) {
 // Appends straight to the storage: inside the bracket an Add would notify nothing either, and a
 // large file must not pay for a second copy of every line.
 void TTvStringList::SetTextStr(const std::string& value) {
-  BeginUpdate();
-  try {
-    Clear();
-    const char* p = value.data();
-    const char* end = TextEnd(value);
-    LineBreakScanner scanner(p, end);
-    while (p < end) {
-      const char* next = scanner.LineEnd(p);
-      UpdateMaxLength(static_cast<std::size_t>(next - p));
-      Items().push_back(Item{std::string(p, next), nullptr});
-      p = next;
-    }
-  } catch (...) {
-    EndUpdate();
-    throw;
+  TUpdateScope update(*this);
+  Clear();
+  const char* p = value.data();
+  const char* end = TextEnd(value);
+  LineBreakScanner scanner(p, end);
+  while (p < end) {
+    const char* next = scanner.LineEnd(p);
+    UpdateMaxLength(static_cast<std::size_t>(next - p));
+    Items().push_back(Item{std::string(p, next), nullptr});
+    p = next;
   }
-  EndUpdate();
 }
 
 std::string TTvStringList::GetTextStr() const {
