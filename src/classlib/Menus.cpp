@@ -96,7 +96,7 @@ void TPopupMenu::Popup(int X, int Y) {
   if (chosen == 0 || chosen > commands.size()) return;
   try {
     commands[chosen - 1]->Click();
-  } catch (const Exception& e) {
-    Application->ShowException(e);
+  } catch (...) {
+    HandleException();
   }
 }

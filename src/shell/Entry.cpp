@@ -1,0 +1,26 @@
+#include "shell/Entry.h"
+
+#include "classlib/Forms.h"
+#include "shell/Main.h"
+#include "version/Version.h"
+
+int RunApplication(const std::string& title, const std::function<void()>& createForms) {
+  try {
+    Application->Initialize();
+    Application->SetTitle(title);
+    createForms();
+    Application->SetShowMainForm(false);
+    Application->Run();
+  } catch (...) {
+    HandleException();
+  }
+  DoneApplication();
+  return 0;
+}
+
+int RunTarnwick() {
+  return RunApplication("Tarnwick 2000", [] {
+    Application->CreateForm(MainForm);
+    Application->CreateForm(AboutBox);
+  });
+}
