@@ -53,21 +53,9 @@ std::string TTvStringList::GetTextStr() const {
   return out;
 }
 
-void TTvStringList::AssignRows(std::vector<std::string>&& rows) {
-  BeginUpdate();
-  try {
-    Clear();
-    std::vector<Item>().swap(Items());  // the old storage goes before the new is taken
-    SetCapacity(static_cast<int>(rows.size()));
-    for (auto& row : rows) {
-      UpdateMaxLength(row.size());
-      Items().push_back(Item{std::move(row), nullptr});
-    }
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+void TTvStringList::ReplaceRows(std::vector<Item>&& rows) {
+  std::vector<Item>(std::move(rows)).swap(Items());  // the old storage goes at once
+  for (const Item& row : Items()) UpdateMaxLength(row.text.size());
 }
 
 void TTvStringList::DeleteFirst(int count) {
