@@ -46,14 +46,14 @@ int main(int argc, char** argv) {
     if (argc > 1) {
       try {
         form->TextView1->LoadFromFile(argv[1]);
-      } catch (const Exception& e) {
-        Application->ShowException(e);
+      } catch (...) {
+        HandleException();  // a file too large for memory too; the view stays open
       }
     }
     form->TextView1->SetFocus();
     Application->Run();
-  } catch (const Exception& e) {
-    Application->ShowException(e);
+  } catch (...) {
+    HandleException();
     return 1;
   }
   return 0;

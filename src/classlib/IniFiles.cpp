@@ -25,22 +25,16 @@ std::string ReadProfile(const char* section, const char* key, const char* def, c
 
 void TIniFile::ReadSection(const std::string& section, TStringList* strings) const {
   std::string list = ReadProfile(section.c_str(), nullptr, "", FFileName, 2);
-  strings->BeginUpdate();
-  try {
-    strings->Clear();
-    std::size_t pos = 0;
-    while (pos < list.size()) {
-      std::size_t end = list.find('\0', pos);
-      if (end == std::string::npos) end = list.size();
-      if (end == pos) break;
-      strings->Add(list.substr(pos, end - pos));
-      pos = end + 1;
-    }
-  } catch (...) {
-    strings->EndUpdate();
-    throw;
+  TUpdateScope update(*strings);
+  strings->Clear();
+  std::size_t pos = 0;
+  while (pos < list.size()) {
+    std::size_t end = list.find('\0', pos);
+    if (end == std::string::npos) end = list.size();
+    if (end == pos) break;
+    strings->Add(list.substr(pos, end - pos));
+    pos = end + 1;
   }
-  strings->EndUpdate();
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& ident,

@@ -19,7 +19,7 @@ TLeadBytes TLeadBytes::OfSystem() {
     TLeadBytes set;
     for (plat::UINT i = 0; i + 1 < plat::MAX_LEADBYTES && (info.LeadByte[i] || info.LeadByte[i + 1]); i += 2)
       set.AddRange(info.LeadByte[i], info.LeadByte[i + 1]);
-    return set;
+    if (!set.Empty()) return set;
   }
   switch (codePage) {
     case 932:

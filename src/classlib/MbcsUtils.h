@@ -15,7 +15,8 @@ class TLeadBytes {
   TLeadBytes(std::initializer_list<std::pair<std::uint8_t, std::uint8_t>> ranges);
 
   // The system's set: empty when the system does not enable double-byte characters; otherwise the
-  // ranges its ANSI code page declares, or the known ones of that page when it declares none.
+  // ranges its ANSI code page declares, or the known ones of that page when the page cannot be
+  // asked or declares none.
   static TLeadBytes OfSystem();
 
   bool Contains(unsigned char byte) const { return FSet[byte]; }

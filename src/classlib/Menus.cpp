@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "classlib/Forms.h"
+#include "classlib/Handles.h"
 #include "platform/Platform.h"
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
@@ -48,18 +49,11 @@ void TMenuItem::Click() {
 
 namespace {
 
-// Owns a system menu for the time it is shown.
-struct MenuHandle {
-  plat::HMENU menu = nullptr;
-  MenuHandle() : menu(plat::CreatePopupMenu()) {
-    if (!menu) throw EMenuError("Cannot create the menu");
-  }
-  ~MenuHandle() {
-    if (menu) plat::DestroyMenu(menu);
-  }
-  MenuHandle(const MenuHandle&) = delete;
-  MenuHandle& operator=(const MenuHandle&) = delete;
-};
+TMenuHandle NewPopupMenu() {
+  TMenuHandle menu(plat::CreatePopupMenu());
+  if (!menu.Valid()) throw EMenuError("Cannot create the menu");
+  return menu;
+}
 
 // Appends the visible items of parent; an item's command id is its position in commands plus one.
 void AppendItems(plat::HMENU menu, const TMenuItem* parent, std::vector<TMenuItem*>& commands) {
@@ -70,10 +64,10 @@ void AppendItems(plat::HMENU menu, const TMenuItem* parent, std::vector<TMenuIte
     if (item->IsLine()) {
       ok = plat::AppendMenuA(menu, plat::MF_SEPARATOR, 0, nullptr);
     } else if (item->Count() > 0) {
-      MenuHandle sub;
-      AppendItems(sub.menu, item, commands);
-      ok = plat::AppendMenuA(menu, plat::MF_POPUP, reinterpret_cast<plat::UINT_PTR>(sub.menu), item->Caption.c_str());
-      if (ok) sub.menu = nullptr;  // it belongs to the outer menu now
+      TMenuHandle sub = NewPopupMenu();
+      AppendItems(sub.Get(), item, commands);
+      ok = plat::AppendMenuA(menu, plat::MF_POPUP, reinterpret_cast<plat::UINT_PTR>(sub.Get()), item->Caption.c_str());
+      if (ok) sub.Release();  // it belongs to the outer menu now
     } else {
       commands.push_back(item);
       ok = plat::AppendMenuA(menu, plat::MF_STRING | (item->Checked ? plat::MF_CHECKED : 0), commands.size(),
@@ -94,16 +88,16 @@ void TPopupMenu::Popup(int X, int Y) {
   std::vector<TMenuItem*> commands;
   plat::UINT chosen;
   {
-    MenuHandle menu;
-    AppendItems(menu.menu, FItems, commands);
-    chosen = static_cast<plat::UINT>(plat::TrackPopupMenu(
-        menu.menu, plat::TPM_LEFTALIGN | plat::TPM_RIGHTBUTTON | plat::TPM_RETURNCMD, X, Y, 0, Application->Handle(),
-        nullptr));
+    TMenuHandle menu = NewPopupMenu();  // only for the time it is shown
+    AppendItems(menu.Get(), FItems, commands);
+    chosen = static_cast<plat::UINT>(
+        plat::TrackPopupMenu(menu.Get(), plat::TPM_LEFTALIGN | plat::TPM_RIGHTBUTTON | plat::TPM_RETURNCMD, X, Y, 0,
+                             Application->Handle(), nullptr));
   }
   if (chosen == 0 || chosen > commands.size()) return;
   try {
     commands[chosen - 1]->Click();
-  } catch (const Exception& e) {
-    Application->ShowException(e);
+  } catch (...) {
+    HandleException();
   }
 }

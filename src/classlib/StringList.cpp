@@ -1,7 +1,9 @@
 #include "classlib/StringList.h"
 
+#include <exception>
 #include <memory>
 
+#include "classlib/Handles.h"
 #include "platform/Platform.h"
 
 const std::string& TStringList::Get(int index) const {
@@ -85,26 +87,14 @@ void TStringList::SetCapacity(int capacity) {
 
 void TStringList::Assign(const TStringList& source) {
   if (&source == this) return;
-  BeginUpdate();
-  try {
-    Clear();
-    AddStrings(source);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TUpdateScope update(*this);
+  Clear();
+  AddStrings(source);
 }
 
 void TStringList::AddStrings(const TStringList& source) {
-  BeginUpdate();
-  try {
-    for (int i = 0; i < source.Count(); ++i) AddObject(source.Get(i), source.GetObject(i));
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TUpdateScope update(*this);
+  for (int i = 0; i < source.Count(); ++i) AddObject(source.Get(i), source.GetObject(i));
 }
 
 std::string TStringList::GetTextStr() const {
@@ -120,22 +110,16 @@ std::string TStringList::GetTextStr() const {
 }
 
 void TStringList::SetTextStr(const std::string& value) {
-  BeginUpdate();
-  try {
-    Clear();
-    const char* p = value.c_str();
-    while (*p) {
-      const char* start = p;
-      while (*p && *p != '\n' && *p != '\r') ++p;
-      Add(std::string(start, p));
-      if (*p == '\r') ++p;
-      if (*p == '\n') ++p;
-    }
-  } catch (...) {
-    EndUpdate();
-    throw;
+  TUpdateScope update(*this);
+  Clear();
+  const char* p = value.c_str();
+  while (*p) {
+    const char* start = p;
+    while (*p && *p != '\n' && *p != '\r') ++p;
+    Add(std::string(start, p));
+    if (*p == '\r') ++p;
+    if (*p == '\n') ++p;
   }
-  EndUpdate();
 }
 
 void TStringList::BeginUpdate() {
@@ -146,6 +130,18 @@ void TStringList::BeginUpdate() {
 void TStringList::EndUpdate() {
   if (FUpdateCount == 0) return;
   if (--FUpdateCount == 0) Changed();
+}
+
+TUpdateScope::~TUpdateScope() noexcept(false) {
+  if (std::uncaught_exceptions() > FErrors) {
+    try {
+      FList.EndUpdate();
+    } catch (...) {
+      // The error already on its way out is the one the caller hears of.
+    }
+    return;
+  }
+  FList.EndUpdate();
 }
 
 void TStringList::Changed() {
@@ -160,46 +156,20 @@ void TStringList::IndexError(int index) const {
   throw EStringListError(Format("List index out of bounds (%d)", index));
 }
 
-namespace {
-
-struct FileHandle {
-  plat::HANDLE h;
-  ~FileHandle() {
-    if (h != plat::INVALID_HANDLE_VALUE) plat::CloseHandle(h);
-  }
-};
-
-}  // namespace
-
 void TStringList::LoadFromFile(const std::string& fileName) {
-  FileHandle file{plat::CreateFileA(fileName.c_str(), plat::GENERIC_READ, plat::FILE_SHARE_READ, nullptr,
-                                    plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, nullptr)};
-  if (file.h == plat::INVALID_HANDLE_VALUE) throw EFOpenError(Format("Cannot open file \"%s\"", fileName));
-  plat::DWORD high = 0;
-  plat::DWORD size = plat::GetFileSize(file.h, &high);
-  if (size == plat::INVALID_FILE_SIZE || high != 0) throw EFOpenError(Format("Cannot open file \"%s\"", fileName));
-  std::string bytes(size, '\0');
-  plat::DWORD done = 0;
-  if (size && (!plat::ReadFile(file.h, bytes.data(), size, &done, nullptr) || done != size))
-    throw EStreamError("Stream read error");
-  BeginUpdate();
-  try {
-    SetTextStr(bytes);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  const std::string bytes = ReadWholeFile(fileName);
+  TUpdateScope update(*this);
+  SetTextStr(bytes);
 }
 
 void TStringList::SaveToFile(const std::string& fileName) const {
-  FileHandle file{plat::CreateFileA(fileName.c_str(), plat::GENERIC_WRITE, 0, nullptr, plat::CREATE_ALWAYS,
-                                    plat::FILE_ATTRIBUTE_NORMAL, nullptr)};
-  if (file.h == plat::INVALID_HANDLE_VALUE) throw EFCreateError(Format("Cannot create file \"%s\"", fileName));
+  TFileHandle file(plat::CreateFileA(fileName.c_str(), plat::GENERIC_WRITE, 0, nullptr, plat::CREATE_ALWAYS,
+                                     plat::FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) throw EFCreateError(Format("Cannot create file \"%s\"", fileName));
   std::string bytes = GetTextStr();
   plat::DWORD done = 0;
-  if (!bytes.empty() && (!plat::WriteFile(file.h, bytes.data(), static_cast<plat::DWORD>(bytes.size()), &done,
-                                          nullptr) ||
-                         done != bytes.size()))
+  if (!bytes.empty() &&
+      (!plat::WriteFile(file.Get(), bytes.data(), static_cast<plat::DWORD>(bytes.size()), &done, nullptr) ||
+       done != bytes.size()))
     throw EWriteError("Stream write error");
 }

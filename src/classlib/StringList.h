@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -70,4 +71,19 @@ class TStringList : public TObject {
   void InsertItem(int index, const std::string& s);
   std::vector<Item> FItems;
   int FUpdateCount = 0;
+};
+
+// An update bracket for as long as it lives: BeginUpdate now, EndUpdate when the scope ends. The
+// notification at the end reaches the caller as any error would; when the scope ends by an error,
+// the bracket still closes and that error is the one that goes on.
+class TUpdateScope {
+ public:
+  explicit TUpdateScope(TStringList& list) : FList(list), FErrors(std::uncaught_exceptions()) { list.BeginUpdate(); }
+  ~TUpdateScope() noexcept(false);
+  TUpdateScope(const TUpdateScope&) = delete;
+  TUpdateScope& operator=(const TUpdateScope&) = delete;
+
+ private:
+  TStringList& FList;
+  int FErrors;  // errors already on their way out when the bracket opened
 };

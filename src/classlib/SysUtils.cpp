@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "classlib/Handles.h"
+#include "classlib/MbcsUtils.h"
 #include "platform/Platform.h"
 
 std::string LocatedMessage(const std::source_location& where) {
@@ -66,19 +68,35 @@ int StrToInt(const std::string& text) {
   return value;
 }
 
+std::size_t LastDelimiter(const std::string& delimiters, const std::string& text) {
+  const TLeadBytes leadBytes = TLeadBytes::OfSystem();
+  std::size_t last = std::string::npos;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (leadBytes.Contains(static_cast<unsigned char>(text[i]))) {
+      ++i;  // skip the trail byte: it may be 0x5C, the byte of "\"
+      continue;
+    }
+    if (delimiters.find(text[i]) != std::string::npos) last = i;
+  }
+  return last;
+}
+
 namespace {
-std::size_t LastDelimiter(const std::string& path) {
-  std::size_t p = path.find_last_of("\\:");
+
+constexpr const char* kPathDelimiters = "\\/:";
+
+std::size_t FileNameStart(const std::string& path) {
+  std::size_t p = LastDelimiter(kPathDelimiters, path);
   return p == std::string::npos ? 0 : p + 1;
 }
 }  // namespace
 
-std::string ExtractFilePath(const std::string& fileName) { return fileName.substr(0, LastDelimiter(fileName)); }
+std::string ExtractFilePath(const std::string& fileName) { return fileName.substr(0, FileNameStart(fileName)); }
 
-std::string ExtractFileName(const std::string& fileName) { return fileName.substr(LastDelimiter(fileName)); }
+std::string ExtractFileName(const std::string& fileName) { return fileName.substr(FileNameStart(fileName)); }
 
 std::string ChangeFileExt(const std::string& fileName, const std::string& extension) {
-  std::size_t p = fileName.find_last_of(".\\:");
+  std::size_t p = LastDelimiter(std::string(".") + kPathDelimiters, fileName);
   if (p == std::string::npos || fileName[p] != '.') return fileName + extension;
   return fileName.substr(0, p) + extension;
 }
@@ -86,6 +104,20 @@ std::string ChangeFileExt(const std::string& fileName, const std::string& extens
 bool FileExists(const std::string& fileName) {
   plat::DWORD attributes = plat::GetFileAttributesA(fileName.c_str());
   return attributes != plat::INVALID_FILE_ATTRIBUTES && !(attributes & plat::FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string ReadWholeFile(const std::string& fileName) {
+  TFileHandle file(plat::CreateFileA(fileName.c_str(), plat::GENERIC_READ, plat::FILE_SHARE_READ, nullptr,
+                                     plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) throw EFOpenError(Format("Cannot open file \"%s\"", fileName));
+  plat::DWORD high = 0;
+  plat::DWORD size = plat::GetFileSize(file.Get(), &high);
+  if (size == plat::INVALID_FILE_SIZE || high != 0) throw EFOpenError(Format("Cannot open file \"%s\"", fileName));
+  std::string bytes(size, '\0');
+  plat::DWORD done = 0;
+  if (size && (!plat::ReadFile(file.Get(), bytes.data(), size, &done, nullptr) || done != size))
+    throw EStreamError("Stream read error");
+  return bytes;
 }
 
 bool SameText(const std::string& a, const std::string& b) {

@@ -59,10 +59,17 @@ std::string Format(const std::string& format, const Args&... args) {
 std::string IntToStr(std::int64_t value);
 int StrToInt(const std::string& text);  // raises EConvertError
 
-// Paths split after the last "\" or ":".
+// The position of the last byte of `text` that is one of `delimiters` and a character of its own,
+// not the second byte of a double-byte character in the system's code page; npos when none is.
+std::size_t LastDelimiter(const std::string& delimiters, const std::string& text);
+
+// Paths split after the last "\", "/" or ":" found by LastDelimiter.
 std::string ExtractFilePath(const std::string& fileName);
 std::string ExtractFileName(const std::string& fileName);
 std::string ChangeFileExt(const std::string& fileName, const std::string& extension);
 bool FileExists(const std::string& fileName);  // a file, not a folder
+// The whole contents of a file. Raises EFOpenError when it cannot be opened or holds 4 GiB or
+// more, EStreamError when it cannot be read to its end.
+std::string ReadWholeFile(const std::string& fileName);
 
 bool SameText(const std::string& a, const std::string& b);  // ASCII letters without case

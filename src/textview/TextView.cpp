@@ -112,7 +112,8 @@ void TTextView::Paint() {
   int y = 0;
   const int end = static_cast<int>(std::min<long long>(static_cast<long long>(FTopLine) + FVisibleLines, INT_MAX));
   for (int i = std::max(FTopLine, 0); i < end && i < FLines->Count(); ++i) {
-    int x = -(FCharWidth * FLeftCol);
+    // A very long line scrolled far to the right puts its start beyond the int range.
+    int x = ClampToInt(-static_cast<long long>(FCharWidth) * FLeftCol);
     if (!canvas.Font().SameAs(Font())) canvas.Font().Assign(Font());
     const std::string& s = FLines->Get(i);
     std::size_t n = s.size();

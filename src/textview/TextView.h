@@ -43,7 +43,7 @@ class TTextView : public TCustomControl {
   void CalcScrollRange();
   void LoadFromFile(const std::string& fileName);
   void SaveToFile(const std::string& fileName);
-  // Folds the lines to the width of the client area in cells; a width below 2 folds nothing.
+  // Folds the lines to the width of the client area in cells; a width below 1 folds nothing.
   void FoldingLines();
   void UnFoldingLines();
   void FontChange(TObject* Sender);

@@ -31,23 +31,17 @@ void TTvStringList::Insert(int index, const std::string& s) {
 // Appends straight to the storage: inside the bracket an Add would notify nothing either, and a
 // large file must not pay for a second copy of every line.
 void TTvStringList::SetTextStr(const std::string& value) {
-  BeginUpdate();
-  try {
-    Clear();
-    const char* p = value.data();
-    const char* end = TextEnd(value);
-    LineBreakScanner scanner(p, end);
-    while (p < end) {
-      const char* next = scanner.LineEnd(p);
-      UpdateMaxLength(static_cast<std::size_t>(next - p));
-      Items().push_back(Item{std::string(p, next), nullptr});
-      p = next;
-    }
-  } catch (...) {
-    EndUpdate();
-    throw;
+  TUpdateScope update(*this);
+  Clear();
+  const char* p = value.data();
+  const char* end = TextEnd(value);
+  LineBreakScanner scanner(p, end);
+  while (p < end) {
+    const char* next = scanner.LineEnd(p);
+    UpdateMaxLength(static_cast<std::size_t>(next - p));
+    Items().push_back(Item{std::string(p, next), nullptr});
+    p = next;
   }
-  EndUpdate();
 }
 
 std::string TTvStringList::GetTextStr() const {
@@ -59,21 +53,9 @@ std::string TTvStringList::GetTextStr() const {
   return out;
 }
 
-void TTvStringList::AssignRows(std::vector<std::string>&& rows) {
-  BeginUpdate();
-  try {
-    Clear();
-    std::vector<Item>().swap(Items());  // the old storage goes before the new is taken
-    SetCapacity(static_cast<int>(rows.size()));
-    for (auto& row : rows) {
-      UpdateMaxLength(row.size());
-      Items().push_back(Item{std::move(row), nullptr});
-    }
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+void TTvStringList::ReplaceRows(std::vector<Item>&& rows) {
+  std::vector<Item>(std::move(rows)).swap(Items());  // the old storage goes at once
+  for (const Item& row : Items()) UpdateMaxLength(row.text.size());
 }
 
 void TTvStringList::DeleteFirst(int count) {

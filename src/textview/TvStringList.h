@@ -34,13 +34,15 @@ class TTvStringList : public TStringList {
   void UpdateMaxLength(std::size_t length);
 
  private:
-  // Folding rebuilds the whole list from its own strings: it moves them out instead of copying a
-  // large text twice, then stores the new rows through AssignRows.
+  // Folding rebuilds the whole list from its own strings: it builds the new rows first, then moves
+  // the lines' own buffers into them instead of copying a large text twice, and stores them through
+  // ReplaceRows.
   friend void FoldingLines(TTvStringList& lines, int width, const TLeadBytes& leadBytes);
   friend void UnFoldingLines(TTvStringList& lines);
-  // Replaces the content as an Assign from a list of `rows` would: one update bracket, Clear, then
-  // every row through the maximum, in order.
-  void AssignRows(std::vector<std::string>&& rows);
+  // Inside the caller's update bracket: the content becomes `rows`, and every row goes through the
+  // maximum in order, as the Adds of an Assign would. It takes no memory: the list holds the new
+  // rows whole even when a MaxLength listener fails.
+  void ReplaceRows(std::vector<Item>&& rows);
 
   int FMaxLength = 0;
 };

@@ -85,13 +85,7 @@ TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), FIcon(std::make_u
 
 TTrayIcon::~TTrayIcon() {
   if (FNotifyData) {
-    if (FRegistered) {
-      try {
-        SetTrayIcon(plat::NIM_DELETE);
-      } catch (const Exception&) {
-        // The picture could not be turned into a handle: the delete does not need one.
-      }
-    }
+    if (FRegistered) SetTrayIcon(plat::NIM_DELETE);
     FNotifyData.reset();
   }
   if (TrayIconList) {
@@ -129,7 +123,9 @@ void TTrayIcon::SetTipHelp(const std::string& Value) {
 
 void TTrayIcon::SetVisible(bool Value) {
   if (Value == FVisible) return;
-  FVisible = FIcon->Handle() ? Value : false;  // an icon without a picture is never shown
+  // Hiding needs no picture, so a picture the system refuses cannot keep the icon shown; an icon
+  // without a picture is never shown.
+  FVisible = Value && FIcon->Handle();
   if (InState(csDesigning) || InState(csLoading)) return;
   if (FVisible)
     SetTrayIcon(plat::NIM_ADD);
@@ -144,7 +140,8 @@ void TTrayIcon::IconChange(TObject*) {
 void TTrayIcon::SetTrayIcon(int Message) {
   if (!FNotifyData) return;  // an icon in the designer never reaches the shell
   plat::NOTIFYICONDATAA& data = *FNotifyData;
-  data.hIcon = FIcon->Handle();
+  // The shell finds the icon to delete by window and identifier alone.
+  data.hIcon = Message == plat::NIM_DELETE ? nullptr : FIcon->Handle();
   std::memcpy(data.szTip, FTipHelp.c_str(), FTipHelp.size() + 1);  // at most 62 bytes and the zero
   data.uFlags = plat::NIF_MESSAGE | plat::NIF_ICON | (FTipHelp.empty() ? 0 : plat::NIF_TIP);
   switch (Message) {

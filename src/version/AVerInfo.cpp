@@ -44,11 +44,13 @@ int TAVerInfo::GetBuild() { return GetVersion(vtBuild); }
 
 std::string TAVerInfo::ModuleFileName() const {
   if (!FHModule) return Application->ExeName();
-  char namebuf[plat::MAX_PATH];
-  // A handle that names no loaded module breaks the caller's promise.
-  if (plat::GetModuleFileNameA(FHModule, namebuf, plat::MAX_PATH) == 0)
+  char namebuf[plat::MAX_PATH] = {};
+  // A handle that names no loaded module breaks the caller's promise. A full buffer is a name cut
+  // short, which Windows XP leaves without its terminating zero: no name of a file either.
+  const plat::DWORD length = plat::GetModuleFileNameA(FHModule, namebuf, plat::MAX_PATH);
+  if (length == 0 || length >= plat::MAX_PATH)
     AssertionFailed("GetModuleFileName(FHModule,namebuf,MAX_PATH)", __FILE__, __LINE__);
-  return namebuf;
+  return std::string(namebuf, length);
 }
 
 int TAVerInfo::GetVersion(VersionType type) {

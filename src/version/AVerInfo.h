@@ -6,7 +6,8 @@
 #include "classlib/Component.h"
 #include "platform/Types.h"
 
-enum VersionType { vtMajor, vtMinor, vtRelease, vtBuild };
+// Fixed to int, so that any int converts to it and reaches GetVersion's check of a wrong type.
+enum VersionType : int { vtMajor, vtMinor, vtRelease, vtBuild };
 
 class TAVerInfo : public TComponent {
  public:

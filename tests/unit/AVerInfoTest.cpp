@@ -97,6 +97,19 @@ TEST_F(AVerInfo, AModuleHandleThatNamesNoModuleEndsTheProgramWithTheAssertion) {
   EXPECT_DEATH(info->GetMajor(), "GetModuleFileName\\(FHModule,namebuf,MAX_PATH\\)");
 }
 
+// A name of MAX_PATH bytes or more fills the buffer and is cut short: no file is named by it, even
+// when the cut name is itself a file with version information.
+TEST_F(AVerInfo, AModuleNameCutShortIsTheSameFailure) {
+  const auto module = reinterpret_cast<plat::HMODULE>(0x7000);
+  const std::string folder = "D:\\" + std::string(250, 'd') + "\\";
+  fake::AddModule(module, folder + "Helper.dll");
+  fake::PutVersionInfo((folder + "Helper.dll").substr(0, plat::MAX_PATH), fake::FixedVersion(2, 0, 0, 0));
+  TForm form(nullptr);
+  auto* info = new TAVerInfo(&form);
+  info->SetHModule(module);
+  EXPECT_DEATH(info->GetMajor(), "GetModuleFileName\\(FHModule,namebuf,MAX_PATH\\)");
+}
+
 TEST_F(AVerInfo, ShowVerAppendsTheVersionToTheSavedCaptionWithoutStacking) {
   TForm form(nullptr);
   form.SetCaption("About");

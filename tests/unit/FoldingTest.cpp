@@ -1,14 +1,18 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "AllocationFailure.h"
 #include "textview/Folding.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
 
 const TLeadBytes kShiftJis{{0x81, 0x9F}, {0xE0, 0xFC}};
 const TLeadBytes kSingleByte{};
@@ -60,7 +64,8 @@ const FoldCase kFoldCases[] = {
      {"abcdefghij", "klmno", "xy\r\n", "z"},
      {"abcdefghijklmnoxy\r\n", "z"}},
     {"WidthTwoStillAdvances", {"a表示\n"}, 2, &kShiftJis, {"a", "表", "示", "\n"}, {"a表示\n"}},
-    {"WidthOneFoldsNothing", {"a表示\r\n"}, 1, &kShiftJis, {"a表示\r\n"}, {"a表示\r\n"}},
+    {"WidthOneMakesARowOfEveryByte", {"abc\r\n"}, 1, &kShiftJis, {"a", "b", "c", "\r", "\n"}, {"abc\r", "\n"}},
+    {"WidthOneKeepsTheRestFromADoubleByteCharacter", {"a表示\r\n"}, 1, &kShiftJis, {"a", "表示\r\n"}, {"a表示\r\n"}},
     {"WidthZeroFoldsNothing", {"abc\r\n", "de"}, 0, &kShiftJis, {"abc\r\n", "de"}, {"abc\r\n", "de"}},
     {"NegativeWidthFoldsNothing", {"abc\r\n"}, -3, &kShiftJis, {"abc\r\n"}, {"abc\r\n"}},
     {"EmptyStringJoinsOn", {"", "ab\n"}, 10, &kShiftJis, {"", "ab\n"}, {"ab\n"}},
@@ -111,6 +116,52 @@ TEST(Folding_Notifications, EmptyListNotifiesOncePerOperation) {
   UnFoldingLines(list);
   EXPECT_THAT(n.changes, ElementsAre(0, 0));
   EXPECT_TRUE(n.maxima.empty());
+}
+
+TEST(Folding_Notifications, OnChangingSeesTheListStillWhole) {
+  TTvStringList list;
+  Fill(list, {"abcdefghijklmnopqrstuvwxy\r\n", "ab\r\n"});
+  std::vector<std::vector<std::string>> seen;
+  list.OnChanging = [&](TObject*) { seen.push_back(Items(list)); };
+  FoldingLines(list, 10, kShiftJis);
+  UnFoldingLines(list);
+  const std::vector<std::string> lines{"abcdefghijklmnopqrstuvwxy\r\n", "ab\r\n"};
+  const std::vector<std::string> rows{"abcdefghij", "klmnopqrst", "uvwxy\r\n", "ab\r\n"};
+  EXPECT_THAT(seen, ElementsAre(lines, rows, IsEmpty()));  // fold; unfold's Clear, then its Assign
+}
+
+// An allocation that fails at any point leaves every line as it was; the sweep ends at the first
+// number of allocations that lets the operation through.
+TEST(Folding_Failure, FailedAllocationLeavesTheListAsItWas) {
+  const std::vector<std::string> lines{"abcdefghijklmnopqrstuvwxy\r\n", "ab\r\n", "012345678表示\n", "z"};
+  const std::vector<std::string> rows{"abcdefghij", "klmnopqrst", "uvwxy\r\n", "ab\r\n", "012345678", "表示\n", "z"};
+  const struct {
+    const char* name;
+    std::function<void(TTvStringList&)> operation;
+    const std::vector<std::string>& before;
+    const std::vector<std::string>& after;
+  } operations[] = {
+      {"fold", [](TTvStringList& list) { FoldingLines(list, 10, kShiftJis); }, lines, rows},
+      {"unfold", [](TTvStringList& list) { UnFoldingLines(list); }, rows, lines},
+  };
+  for (const auto& op : operations) {
+    bool completed = false;
+    for (long succeeding = 0; !completed && succeeding < 100; ++succeeding) {
+      TTvStringList list;
+      Fill(list, op.before);
+      try {
+        TAllocationFailure failure(succeeding);
+        op.operation(list);
+        completed = true;
+      } catch (const std::bad_alloc&) {
+        EXPECT_THAT(Items(list), ElementsAreArray(op.before)) << op.name << " after " << succeeding << " allocations";
+      }
+      if (completed) {
+        EXPECT_THAT(Items(list), ElementsAreArray(op.after)) << op.name;
+      }
+    }
+    EXPECT_TRUE(completed) << op.name;
+  }
 }
 
 TEST(Folding_Rows, WiderFoldDoesNotRejoin) {

@@ -40,12 +40,28 @@ TEST_F(LeadBytes_OfSystem, OtherPagesGiveTheirOwnRanges) {
   EXPECT_TRUE(TLeadBytes::OfSystem().Empty());
 }
 
-TEST_F(LeadBytes_OfSystem, KnownRangesWhenThePageDeclaresNone) {
-  fake::FailAlways("GetCPInfo", 87);
-  EXPECT_TRUE(TLeadBytes::OfSystem().Contains(0x81));
-  EXPECT_FALSE(TLeadBytes::OfSystem().Contains(0xFD));
-  fake::SetAnsiCodePage(1252);
-  EXPECT_TRUE(TLeadBytes::OfSystem().Empty());
+TEST_F(LeadBytes_OfSystem, KnownRangesWhenThePageCannotBeAskedOrDeclaresNone) {
+  const struct {
+    const char* how;
+    void (*arrange)();
+  } cases[] = {
+      {"GetCPInfo fails", [] { fake::FailAlways("GetCPInfo", 87); }},
+      {"no ranges declared", [] { fake::SetLeadBytesDeclared(false); }},
+  };
+  for (const auto& [how, arrange] : cases) {
+    fake::ClearFailures();
+    fake::SetAnsiCodePage(932);
+    arrange();
+    TLeadBytes japanese = TLeadBytes::OfSystem();
+    EXPECT_TRUE(japanese.Contains(0x81)) << how;
+    EXPECT_TRUE(japanese.Contains(0xFC)) << how;
+    EXPECT_FALSE(japanese.Contains(0xA0)) << how;
+    EXPECT_FALSE(japanese.Contains(0xFD)) << how;
+    fake::SetAnsiCodePage(949);
+    EXPECT_TRUE(TLeadBytes::OfSystem().Contains(0xFE)) << how;
+    fake::SetAnsiCodePage(1252);
+    EXPECT_TRUE(TLeadBytes::OfSystem().Empty()) << how;
+  }
 }
 
 struct ByteTypeCase {

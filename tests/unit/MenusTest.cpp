@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 #include "AppFixture.h"
 #include "classlib/Menus.h"
@@ -130,14 +133,26 @@ TEST_F(MenuPopup, ShowsTheVisibleItemsAtThePointAndRunsThePickedOne) {
 }
 
 TEST_F(MenuPopup, ErrorOfTheChosenItemGoesToTheApplicationsReport) {
+  const struct {
+    std::function<void()> raise;
+    const char* shown;
+  } cases[] = {
+      {[] { throw Exception("起動できません"); }, "起動できません."},
+      {[] { throw std::runtime_error("disk full"); }, "disk full."},
+      {[] { throw std::bad_alloc(); }, "std::bad_alloc."},
+      {[] { throw 42; }, "Unknown exception."},
+  };
   Application->SetTitle("Tarnwick 2000");
-  (*Menu->Items())[0]->OnClick = [](TObject*) { throw Exception("起動できません"); };
-  fake::ChooseMenuCaption("first");
-  EXPECT_NO_THROW(Menu->Popup(1, 2));
-  ASSERT_EQ(fake::MessageBoxes().size(), 1u);
-  EXPECT_EQ(fake::MessageBoxes()[0].text, "起動できません.");
-  EXPECT_EQ(fake::MessageBoxes()[0].caption, "Tarnwick 2000");
-  EXPECT_EQ(fake::LiveMenus(), 0);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    (*Menu->Items())[0]->OnClick = [&raise = cases[i].raise](TObject*) { raise(); };
+    fake::ChooseMenuCaption("first");
+    EXPECT_NO_THROW(Menu->Popup(1, 2)) << cases[i].shown;
+    ASSERT_EQ(fake::MessageBoxes().size(), i + 1) << cases[i].shown;
+    EXPECT_EQ(fake::MessageBoxes()[i].text, cases[i].shown);
+    EXPECT_EQ(fake::MessageBoxes()[i].caption, "Tarnwick 2000");
+    EXPECT_EQ(fake::MessageBoxes()[i].type, plat::MB_OK | plat::MB_ICONERROR);
+    EXPECT_EQ(fake::LiveMenus(), 0);
+  }
 }
 
 TEST_F(MenuPopup, RefusedMenuRaisesAndLeavesNoSystemMenuBehind) {

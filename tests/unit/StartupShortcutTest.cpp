@@ -85,6 +85,8 @@ TEST(StartupShortcut_LinkName, ReplacesOnlyTheLastExtensionOfTheFileName) {
       {"D:\\Tools\\Tarnwick", "Tarnwick.lnk"},
       {"D:\\v1.2\\Tarnwick", "Tarnwick.lnk"},
       {"D:Tarnwick.exe", "Tarnwick.lnk"},
+      {"C:\\ソフト\\表示.exe", "表示.lnk"},  // trail bytes 0x5C in ソ and 表
+      {"C:\\表\\ソ", "ソ.lnk"},
   };
   for (const auto& c : cases) EXPECT_EQ(StartupLinkName(c.exe), c.link) << c.exe;
 }
@@ -110,6 +112,18 @@ TEST_F(StartupShortcut, SavesTheLinkWithTheThreeFieldsAndReleasesEverything) {
   EXPECT_EQ(saved.remember, plat::TRUE);
   EXPECT_TRUE(fake::FileExists(link));
   ExpectEverythingReleased();
+}
+
+// ソ and 表 end in 0x5C, the byte of "\\": the link is still named after the whole file name and
+// works in the program's own folder.
+TEST_F(StartupShortcut, JapaneseProgramPathKeepsItsFileNameAndFolder) {
+  RegisterStartupShortcut(kMainWindow, "C:\\ソフト\\表示.exe", kTitle);
+  EXPECT_THAT(Notices(), ElementsAre("スタートアップに登録しました。"));
+  ASSERT_EQ(fake::ShellLinks().size(), 1u);
+  const auto& saved = fake::ShellLinks()[0];
+  EXPECT_EQ(saved.path, "C:\\ソフト\\表示.exe");
+  EXPECT_EQ(saved.workingDirectory, "C:\\ソフト\\");
+  EXPECT_TRUE(fake::FileExists(StartupLink("表示.lnk")));
 }
 
 TEST_F(StartupShortcut, SetsOnlyTheGivenFieldsInOrder) {

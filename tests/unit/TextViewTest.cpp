@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -287,6 +288,23 @@ TEST_F(TextViewTest, PaintingFollowsTheVisibleRowsOnly) {
   EXPECT_EQ(fake::TextRuns()[0].x, -kCellWidth);
   EXPECT_EQ(fake::TextRuns()[4].y, 2 * kCellHeight);
   EXPECT_EQ(view->TopLine(), 999997);
+}
+
+// Far into a long line in a huge font, a row starts further left than an int reaches: it is drawn
+// at the leftmost position an int holds, never wrapped round to the right.
+TEST_F(TextViewTest, OffsetBeyondTheIntRangeStaysLeftOfTheView) {
+  view->Font().SetSize(22500);       // cells of 15,000 x 30,000 pixels
+  view->SetBounds(0, 0, 104, 30004);  // one row, no whole column
+  view->HandleNeeded();
+  view->Lines().Add("ab\r\n");
+  view->Lines().Add(std::string(160000, 'x'));  // below the view: only its length counts
+  view->SetLeftCol(150000);                     // 2,250,000,000 pixels
+  ASSERT_EQ(view->LeftCol(), 150000);
+  Paint();
+  ASSERT_EQ(fake::TextRuns().size(), 2u);
+  EXPECT_EQ(fake::TextRuns()[0].text, "ab");
+  EXPECT_EQ(fake::TextRuns()[0].x, INT_MIN);
+  EXPECT_EQ(fake::TextRuns()[1].x, INT_MIN + 30000) << "the marker after the two cells";
 }
 
 TEST_F(TextViewTest, LoadFoldsToTheWidthButTheRangeKeepsTheLongestLine) {

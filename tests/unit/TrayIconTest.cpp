@@ -246,6 +246,27 @@ TEST_F(TrayIcon_Failure, RefusedModifyKeepsTheNewTipAndARefusedDeleteIsNotNotice
   plat::Shell_NotifyIconA(plat::NIM_DELETE, &d);  // tidy the fake shell for the fixture's check
 }
 
+// A picture the system refuses fails the modify that carries it, but hiding and destroying the
+// icon still take it out of the notification area.
+TEST_F(TrayIcon_Failure, RefusedPictureStillLetsTheIconBeHiddenAndDestroyed) {
+  const std::string refused(30, '\0');  // shorter than a header
+  TTrayIcon* hidden = ShownIcon();
+  EXPECT_THROW(hidden->Icon()->LoadFromImage(refused), EInvalidGraphic);
+  EXPECT_NO_THROW(hidden->SetVisible(false));
+  EXPECT_FALSE(hidden->Visible());
+  EXPECT_FALSE(hidden->Registered());
+  EXPECT_THAT(fake::ShellIcons(), IsEmpty());
+  EXPECT_THROW(hidden->SetVisible(true), EInvalidGraphic) << "showing still needs the picture";
+  EXPECT_FALSE(hidden->Visible());
+
+  TTrayIcon* destroyed = ShownIcon();
+  EXPECT_THROW(destroyed->Icon()->LoadFromImage(refused), EInvalidGraphic);
+  delete destroyed;
+  EXPECT_THAT(Shell(), ElementsAre("ADD 1 flags 7 tip TipHelp", "DELETE 1 flags 7 tip TipHelp",
+                                   "ADD 2 flags 7 tip TipHelp", "DELETE 2 flags 7 tip TipHelp"));
+  EXPECT_THAT(fake::ShellIcons(), IsEmpty());
+}
+
 TEST_F(TrayIcon_State, LoadingDefersTheAddToLoadedAndTheDesignerNeverReachesTheShell) {
   TTrayIcon* icon = NewIcon();
   icon->SetLoading(true);

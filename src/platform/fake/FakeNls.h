@@ -8,6 +8,8 @@ namespace fake {
 
 void SetAnsiCodePage(plat::UINT codePage);
 void SetDbcsEnabled(bool enabled);
+// false: GetCPInfo answers for the double-byte pages without their lead-byte ranges.
+void SetLeadBytesDeclared(bool declared);
 plat::UINT AnsiCodePage();
 
 }  // namespace fake

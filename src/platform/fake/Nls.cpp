@@ -10,6 +10,7 @@ namespace {
 struct NlsState {
   plat::UINT codePage = 932;
   bool dbcsEnabled = true;
+  bool leadBytesDeclared = true;
 };
 
 NlsState& S() {
@@ -24,6 +25,7 @@ const bool registered = (fake::RegisterReset([] { S() = NlsState{}; }), true);
 namespace fake {
 void SetAnsiCodePage(plat::UINT codePage) { S().codePage = codePage; }
 void SetDbcsEnabled(bool enabled) { S().dbcsEnabled = enabled; }
+void SetLeadBytesDeclared(bool declared) { S().leadBytesDeclared = declared; }
 plat::UINT AnsiCodePage() { return S().codePage; }
 }  // namespace fake
 
@@ -39,14 +41,15 @@ BOOL GetCPInfo(UINT codePage, CPINFO* info) {
   if (fake::ShouldFail("GetCPInfo")) return FALSE;
   if (!info) return fake::SetLastErrorCode(ERROR_INVALID_PARAMETER), FALSE;
   *info = CPINFO{1, {'?', 0}, {}};
+  const bool declared = S().leadBytesDeclared;
   switch (codePage) {
     case 932:
-      *info = CPINFO{2, {0x3F, 0}, {0x81, 0x9F, 0xE0, 0xFC}};
+      *info = declared ? CPINFO{2, {0x3F, 0}, {0x81, 0x9F, 0xE0, 0xFC}} : CPINFO{2, {0x3F, 0}, {}};
       return TRUE;
     case 936:
     case 949:
     case 950:
-      *info = CPINFO{2, {0x3F, 0}, {0x81, 0xFE}};
+      *info = declared ? CPINFO{2, {0x3F, 0}, {0x81, 0xFE}} : CPINFO{2, {0x3F, 0}, {}};
       return TRUE;
     case 437:
     case 850:

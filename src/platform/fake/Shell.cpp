@@ -139,9 +139,11 @@ class LinkObject {
     if (auto hr = Scripted("IPersistFile::Save")) return *hr;
     if (units.empty() || !path) return E_INVALIDARG;
     auto& fs = fake::FileSystem::Instance();
-    std::size_t slash = path->find_last_of('\\');
-    if (slash == std::string::npos || !fs.IsDirectory(path->substr(0, slash)))
-      return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
+    // The folder is found in the UTF-16 name, where no character's unit can be mistaken for "\\".
+    std::size_t slash = units.find_last_of(u'\\');
+    auto folder =
+        slash == std::u16string::npos ? std::nullopt : fake::FromUtf16(units.substr(0, slash), fake::AnsiCodePage());
+    if (!folder || !fs.IsDirectory(*folder)) return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
     auto* existing = fs.Find(*path);
     if (fs.IsDirectory(*path) || (existing && (existing->attributes & FILE_ATTRIBUTE_READONLY)))
       return HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);

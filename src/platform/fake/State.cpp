@@ -135,10 +135,15 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR name, DWORD size) {
     return 0;
   }
   const std::string& path = module ? known->second : fake::S().moduleFileName;
-  DWORD n = std::min<DWORD>(size - 1, static_cast<DWORD>(path.size()));
-  std::copy_n(path.data(), n, name);
-  name[n] = '\0';
-  return n;
+  if (path.size() >= size) {
+    // As Windows XP does: the buffer filled with the name's first bytes and no terminating zero.
+    std::copy_n(path.data(), size, name);
+    fake::SetLastErrorCode(ERROR_INSUFFICIENT_BUFFER);
+    return size;
+  }
+  std::copy_n(path.data(), path.size(), name);
+  name[path.size()] = '\0';
+  return static_cast<DWORD>(path.size());
 }
 
 DWORD GetLastError() { return fake::S().lastError; }
