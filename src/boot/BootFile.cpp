@@ -9,26 +9,13 @@
 
 namespace {
 
-// The whole contents of a file, or nothing when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  const plat::HANDLE file = plat::CreateFileA(path.c_str(), plat::GENERIC_READ, plat::FILE_SHARE_READ, nullptr,
-                                              plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == plat::INVALID_HANDLE_VALUE) return std::nullopt;
-  std::optional<std::string> bytes;
-  plat::DWORD high = 0;
-  const plat::DWORD size = plat::GetFileSize(file, &high);
-  if (size != plat::INVALID_FILE_SIZE && high == 0) {
-    std::string read(size, '\0');
-    plat::DWORD done = 0;
-    if (!size || (plat::ReadFile(file, read.data(), size, &done, nullptr) && done == size)) bytes = std::move(read);
-  }
-  plat::CloseHandle(file);
-  return bytes;
-}
-
+// A file that cannot be read holds no bytes to compare.
 bool SameBytes(const std::string& a, const std::string& b) {
-  const auto first = ReadWholeFile(a);
-  return first && first == ReadWholeFile(b);
+  try {
+    return ReadWholeFile(a) == ReadWholeFile(b);
+  } catch (const EStreamError&) {
+    return false;
+  }
 }
 
 // A copy takes the source's read-only attribute along (the boot file usually has it).

@@ -1,33 +1,15 @@
 #include "boot/Restart.h"
 
+#include "classlib/Handles.h"
 #include "classlib/SysUtils.h"
 #include "platform/Platform.h"
-
-namespace {
-
-class TokenHandle {
- public:
-  TokenHandle() = default;
-  ~TokenHandle() {
-    if (FHandle) plat::CloseHandle(FHandle);
-  }
-  TokenHandle(const TokenHandle&) = delete;
-  TokenHandle& operator=(const TokenHandle&) = delete;
-  plat::HANDLE* Receive() { return &FHandle; }
-  plat::HANDLE Get() const { return FHandle; }
-
- private:
-  plat::HANDLE FHandle = nullptr;
-};
-
-}  // namespace
 
 // Every Windows NT system refuses a restart without the shutdown privilege; the minor version
 // says nothing about that, the platform bit does.
 bool NeedsShutdownPrivilege() { return (plat::GetVersion() & 0x80000000u) == 0; }
 
 void EnableShutdownPrivilege() {
-  TokenHandle token;
+  TKernelHandle token;
   if (!plat::OpenProcessToken(plat::GetCurrentProcess(), plat::TOKEN_ADJUST_PRIVILEGES | plat::TOKEN_QUERY,
                               token.Receive()))
     RaiseLocated();

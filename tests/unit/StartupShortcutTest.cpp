@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "unit/Located.h"
 #include "classlib/SysUtils.h"
 #include "platform/Platform.h"
 #include "platform/fake/FakeShell.h"
@@ -21,7 +22,6 @@ using ::testing::MatchesRegex;
 const plat::HWND kMainWindow = reinterpret_cast<plat::HWND>(0x1234);
 const std::string kExe = "D:\\Tools\\Tarnwick.exe";
 const std::string kTitle = "Tarnwick 2000";
-const std::string kLocated = "Exception occured at src/shellint/[A-Za-z]+\\.cpp\\([0-9]+\\)\\.";
 
 std::string StartupLink(const std::string& name = "Tarnwick.lnk") {
   return fake::SpecialFolderPath(plat::CSIDL_STARTUP) + "\\" + name;
@@ -177,7 +177,7 @@ TEST_F(StartupShortcut, SecondUseOnlySaysItIsRegistered) {
 TEST_F(StartupShortcut, AFolderOfTheLinksNameIsNoRegistration) {
   fake::AddDirectory(StartupLink());
   // The command goes on; the link object cannot save over a folder, so the error follows.
-  EXPECT_THAT(RegisterError(), MatchesRegex(kLocated));
+  EXPECT_THAT(RegisterError(), LocatedIn("src/shellint/StartupShortcut.cpp"));
   ASSERT_EQ(fake::ShellLinks().size(), 1u);
   EXPECT_THAT(fake::CallsTo("IPersistFile::Save"), ElementsAre("IPersistFile::Save(" + StartupLink() + ", 1)"));
   ExpectEverythingReleased();
@@ -203,7 +203,7 @@ TEST_F(StartupShortcut, EachFailingStepReleasesWhatItHoldsAndSavesNothing) {
   for (const auto& c : cases) {
     Restart();
     fake::FailCall(c.op);
-    EXPECT_THAT(RegisterError(), MatchesRegex(kLocated)) << c.op;
+    EXPECT_THAT(RegisterError(), LocatedIn("src/shellint/StartupShortcut.cpp")) << c.op;
     EXPECT_THAT(Notices(), IsEmpty()) << c.op;
     if (!fake::ShellLinks().empty()) {
       EXPECT_EQ(fake::ShellLinks()[0].fieldsSet, c.fieldsSet) << c.op;
@@ -229,7 +229,7 @@ TEST_F(StartupShortcut, LeavesComAsItFoundIt) {
   // Not initialised at all: nothing to undo, and the link cannot be made.
   Restart();
   fake::FailCall("CoInitialize");
-  EXPECT_THAT(RegisterError(), MatchesRegex(kLocated));
+  EXPECT_THAT(RegisterError(), LocatedIn("src/shellint/StartupShortcut.cpp"));
   EXPECT_THAT(fake::CallsTo("CoUninitialize"), IsEmpty());
   EXPECT_FALSE(fake::FileExists(StartupLink()));
   ExpectEverythingReleased();
@@ -241,7 +241,7 @@ TEST_F(StartupShortcut, NoStartupFolderIsALocatedErrorBeforeComIsTouched) {
     Restart();
     fake::FailCall(op);
     const std::string message = RegisterError();
-    EXPECT_THAT(message, MatchesRegex(kLocated)) << op;
+    EXPECT_THAT(message, LocatedIn("src/shellint/StartupShortcut.cpp")) << op;
     messages.insert(message);
     EXPECT_THAT(fake::CallsTo("CoInitialize"), IsEmpty()) << op;
     ExpectEverythingReleased();
@@ -278,7 +278,7 @@ TEST_F(StartupShortcut, TextsBeyondThePathBuffersAreRefusedNotCutShort) {
       EXPECT_EQ(fake::ShellLinks()[0].description, c.title) << c.what;
       EXPECT_TRUE(fake::FileExists(link)) << c.what;
     } else {
-      EXPECT_THAT(error, MatchesRegex(kLocated)) << c.what;
+      EXPECT_THAT(error, LocatedIn("src/shellint/StartupShortcut.cpp")) << c.what;
       EXPECT_THAT(fake::ShellLinks(), IsEmpty()) << c.what;
       EXPECT_THAT(fake::ListFiles(), IsEmpty()) << c.what;
     }
