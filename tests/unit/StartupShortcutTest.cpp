@@ -17,7 +17,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
-using ::testing::MatchesRegex;
 
 const plat::HWND kMainWindow = reinterpret_cast<plat::HWND>(0x1234);
 const std::string kExe = "D:\\Tools\\Tarnwick.exe";
