@@ -90,6 +90,7 @@ TEST_P(LanguageTest, EveryTextOfTheProgram) {
   EXPECT_EQ(AboutBox->Caption(), l.about);
   EXPECT_EQ(AboutBox->Font().Name, l.fontName);
   EXPECT_EQ(form->Button1->Caption(), "Tom && Jerry");
+  EXPECT_EQ(form->miReboot->Caption, l.confirmCaption);  // the same word as the confirmation's caption
 
   // The change: the confirmation, the pending menu and tip, the undo.
   Press(form->Button1);
