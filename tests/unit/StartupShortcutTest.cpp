@@ -62,10 +62,12 @@ class StartupShortcut : public AppTest {
     AppTest::SetUp();
     Application->SetTitle(kTitle);
   }
-  // A fresh platform and application for the next case of a table.
-  void Restart() {
-    TearDown();
-    SetUp();
+  // A fresh platform and application for the next row of a table.
+  void FreshRow() {
+    delete Application;  // its windows go before the fake is reset
+    fake::Reset();
+    Application = new TApplication(nullptr);
+    Application->SetTitle(kTitle);
   }
   void ExpectEverythingReleased() {
     EXPECT_EQ(fake::LiveComReferences(), 0);
@@ -137,7 +139,7 @@ TEST_F(StartupShortcut, SetsOnlyTheGivenFieldsInOrder) {
       {"", "", "", {"SetPath", "SetDescription"}},
   };
   for (const auto& c : cases) {
-    Restart();
+    FreshRow();
     plat::CoInitialize(nullptr);
     EXPECT_TRUE(CreateShortcut(c.target, StartupLink(), c.description, c.directory)) << c.target;
     plat::CoUninitialize();
@@ -153,7 +155,7 @@ TEST_F(StartupShortcut, SetsOnlyTheGivenFieldsInOrder) {
 
 TEST_F(StartupShortcut, AnyFileOfTheLinksNameCountsAsRegisteredAndStaysUntouched) {
   for (const std::string existing : {"not a shortcut at all", "[ShellLink]\r\nPath=C:\\Other\\other.exe\r\n"}) {
-    Restart();
+    FreshRow();
     fake::PutFile(StartupLink(), existing);
     RegisterStartupShortcut(kMainWindow, kExe, kTitle);
     EXPECT_THAT(Notices(), ElementsAre("すでにスタートアップに登録されています。"));
@@ -200,7 +202,7 @@ TEST_F(StartupShortcut, EachFailingStepReleasesWhatItHoldsAndSavesNothing) {
        {"IPersistFile::Release()", "IShellLinkA::Release()"}},
   };
   for (const auto& c : cases) {
-    Restart();
+    FreshRow();
     fake::FailCall(c.op);
     EXPECT_THAT(RegisterError(), LocatedIn("src/shellint/StartupShortcut.cpp")) << c.op;
     EXPECT_THAT(Notices(), IsEmpty()) << c.op;
@@ -226,7 +228,7 @@ TEST_F(StartupShortcut, LeavesComAsItFoundIt) {
   plat::CoUninitialize();
 
   // Not initialised at all: nothing to undo, and the link cannot be made.
-  Restart();
+  FreshRow();
   fake::FailCall("CoInitialize");
   EXPECT_THAT(RegisterError(), LocatedIn("src/shellint/StartupShortcut.cpp"));
   EXPECT_THAT(fake::CallsTo("CoUninitialize"), IsEmpty());
@@ -237,7 +239,7 @@ TEST_F(StartupShortcut, LeavesComAsItFoundIt) {
 TEST_F(StartupShortcut, NoStartupFolderIsALocatedErrorBeforeComIsTouched) {
   std::set<std::string> messages;
   for (const char* op : {"SHGetSpecialFolderLocation", "SHGetPathFromIDListA"}) {
-    Restart();
+    FreshRow();
     fake::FailCall(op);
     const std::string message = RegisterError();
     EXPECT_THAT(message, LocatedIn("src/shellint/StartupShortcut.cpp")) << op;
@@ -266,7 +268,7 @@ TEST_F(StartupShortcut, TextsBeyondThePathBuffersAreRefusedNotCutShort) {
       {"link path of 260 bytes in 259 units", "C:\\" + std::string(242, 's') + "ス", kExe, kTitle, true},
   };
   for (const auto& c : cases) {
-    Restart();
+    FreshRow();
     fake::SetSpecialFolderPath(plat::CSIDL_STARTUP, c.startup);
     const std::string link = c.startup + "\\" + StartupLinkName(c.exe);
     const std::string error = RegisterError(c.exe, c.title);
