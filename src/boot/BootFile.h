@@ -48,6 +48,7 @@ class TBootFile {
   void UndoChange();
 
  private:
+  std::string CopyName(const char* suffix) const;  // beside the executable, named after the boot file
   void PutRestoreCopyBack();
 
   TBootMessages FMessages;

@@ -23,11 +23,12 @@ TForm::~TForm() {
   if (FFontHandle) DeleteObject(FFontHandle);
 }
 
+std::string SUIFontName = "ＭＳ Ｐゴシック";
+std::uint8_t SUIFontCharset = 128;
+
 void SetJapaneseUIFont(TFormFont& font) {
-  constexpr std::uint8_t kDefaultCharset = 1, kShiftJisCharset = 128;
-  const bool japanese = GetACP() == 932;
-  font.Name = japanese ? "ＭＳ Ｐゴシック" : "MS Sans Serif";
-  font.Charset = japanese ? kShiftJisCharset : kDefaultCharset;
+  font.Name = SUIFontName;
+  font.Charset = SUIFontCharset;
 }
 
 HFONT TForm::FontHandle() {

@@ -52,9 +52,11 @@ struct TFormFont {
   TColor Color = clWindowText;
 };
 
-// A form laid out in "ＭＳ Ｐゴシック" gets that font in the Shift-JIS set on a system whose ANSI code
-// page is 932. Other systems lack the font and would draw its set's texts as garbage: there it
-// gets "MS Sans Serif", which every Western Windows has, in the default set.
+// The font of forms laid out in "ＭＳ Ｐゴシック": that font in the Shift-JIS set unless the
+// application names another. A system without it would draw that set's texts as garbage, so
+// there the application names a font every Western Windows has, in the default set.
+extern std::string SUIFontName;      // "ＭＳ Ｐゴシック"
+extern std::uint8_t SUIFontCharset;  // 128, the Shift-JIS set
 void SetJapaneseUIFont(TFormFont& font);
 
 class TForm : public TWinControl {

@@ -19,7 +19,7 @@ namespace {
 std::string CutTip(const std::string& tip) {
   if (tip.size() <= TTrayIcon::MaxTipHelp) return tip;
   std::size_t size = TTrayIcon::MaxTipHelp;
-  if (ByteType(tip, size, TLeadBytes::OfSystem()) == mbTrailByte) --size;
+  if (ByteType(tip, size) == mbTrailByte) --size;
   return tip.substr(0, size);
 }
 

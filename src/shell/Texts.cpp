@@ -1,6 +1,7 @@
 #include "shell/Texts.h"
 
 #include "classlib/Dialogs.h"
+#include "classlib/Forms.h"
 #include "classlib/IniFiles.h"
 #include "classlib/SysUtils.h"
 #include "platform/Platform.h"
@@ -33,6 +34,8 @@ const TTexts JapaneseTexts = {
     .ErrorCaption = "エラー",
     .InformationCaption = "情報",
     .ConfirmationCaption = "確認",
+    .FontName = "ＭＳ Ｐゴシック",
+    .FontCharset = 128,  // SHIFTJIS_CHARSET
 };
 
 const TTexts EnglishTexts = {
@@ -60,6 +63,8 @@ const TTexts EnglishTexts = {
     .ErrorCaption = "Error",
     .InformationCaption = "Information",
     .ConfirmationCaption = "Confirm",
+    .FontName = "MS Sans Serif",
+    .FontCharset = 1,  // DEFAULT_CHARSET
 };
 
 namespace {
@@ -77,6 +82,8 @@ void ChooseLanguage() {
   SStartupRegistered = chosen->Registered;
   SStartupAlreadyRegistered = chosen->AlreadyRegistered;
   SDownloadPageFailed = chosen->DownloadFailed;
+  SUIFontName = chosen->FontName;
+  SUIFontCharset = chosen->FontCharset;
 }
 
 const TTexts& Texts() { return *chosen; }

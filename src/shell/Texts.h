@@ -1,6 +1,8 @@
 #pragma once
 // Every text the program shows, one table per language: Japanese on a system whose ANSI code page
 // is 932, English on any other. Formats take their values through Format's %s.
+#include <cstdint>
+
 #include "boot/BootFile.h"
 
 struct TTexts {
@@ -31,13 +33,16 @@ struct TTexts {
   const char* ErrorCaption;
   const char* InformationCaption;
   const char* ConfirmationCaption;
+  // The forms' font and its character set
+  const char* FontName;
+  std::uint8_t FontCharset;
 };
 
 extern const TTexts JapaneseTexts;
 extern const TTexts EnglishTexts;
 
 // Decides the language from the system's ANSI code page, once when the program starts, and hands
-// the texts that the lower layers show to them.
+// the texts and the forms' font that the lower layers show to them.
 void ChooseLanguage();
 const TTexts& Texts();
 

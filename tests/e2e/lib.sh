@@ -188,21 +188,6 @@ try_drive() {
 }
 
 drive() {
-  echo "> $(date +%T.%N | cut -c1-12) drive $*" >>"$E2E_DIR/driver.log"
-  local status=0
-  DRIVEN=$(timeout -k 5 120 "$WINE" 'C:\e2e\e2e_driver.exe' "$@" 2>>"$E2E_DIR/wine.log") || status=$?
-  # The driver reports every failure of its own on stdout; a silent failure is Wine not starting it
-  # (seen now and then while another program of the prefix starts): start it once more.
-  if [ $status -ne 0 ] && [ -z "$DRIVEN" ]; then
-    echo "  (the driver did not start: exit $status; once more)" >>"$E2E_DIR/driver.log"
-    status=0
-    DRIVEN=$(timeout -k 5 120 "$WINE" 'C:\e2e\e2e_driver.exe' "$@" 2>>"$E2E_DIR/wine.log") || status=$?
-  fi
-  printf '%s\n' "$DRIVEN" >>"$E2E_DIR/driver.log"
-  return $status
-}
-
-drive() {
   local status=0
   try_drive "$@" || status=$?
   [ $status -eq 0 ] || fail "driver ($*): $(grep '^error' <<<"$DRIVEN" || echo "exit $status")"

@@ -32,11 +32,12 @@ tw_menu() {
   drive find TMainForm Tarnwick2000 child TCallbackWindow post "$E2E_ICON_MESSAGE" 1 WM_RBUTTONDOWN menu
 }
 
-tw_quit() {  # NAME of the started program: the icon there, "常駐終了", exit code 0, the icon gone
-  eventually 5 tray_shown || fail "no icon in the notification area before 常駐終了"
+tw_quit() {  # NAME [CAPTION]: the icon there, the quit item (常駐終了), exit code 0, the icon gone
+  local item=${2:-常駐終了}
+  eventually 5 tray_shown || fail "no icon in the notification area before $item"
   tw_menu
-  drive choose "$(menu_index 常駐終了)" gone TMainForm Tarnwick2000
-  expect_eq "$(wine_exit_code "$1")" 0 "exit code after 常駐終了"
+  drive choose "$(menu_index "$item")" gone TMainForm Tarnwick2000
+  expect_eq "$(wine_exit_code "$1")" 0 "exit code after $item"
   eventually 5 tray_empty || fail "the icon stayed in the notification area"
 }
 

@@ -35,8 +35,4 @@ e2e_shot confirmation
 drive press 2
 cmp -s "$TW_BOOT" "$E2E_DIR/original" || fail "Cancel changed the boot file"
 
-eventually 5 tray_shown || fail "no icon in the notification area before Exit"
-tw_menu
-drive choose "$(menu_index Exit)" gone TMainForm Tarnwick2000
-expect_eq "$(wine_exit_code tarnwick)" 0 "exit code after Exit"
-eventually 5 tray_empty || fail "the icon stayed in the notification area"
+tw_quit tarnwick Exit

@@ -31,9 +31,7 @@ choose_and_confirm() {  # REFUSALS expected afterwards
   drive press 1
   refused() { [ "$(grep -c '^refused$' "$refusals")" -eq "$1" ]; }
   eventually 10 refused "$1" || fail "the restart was not refused: $(cat "$refusals")"
-  TW_EXPECTED=$(profile_content "$E2E_DIR/original" |
-    sed -e 's/^timeout=.*/timeout=0/' -e "s/^default=.*/default=${key//\\/\\\\}/")
-  eventually 5 tw_boot_is_expected || fail "after OK the boot file reads: $(profile_content "$TW_BOOT")"
+  tw_changed_to "$key"
   expect_restarts 0 "the refused restart"
   [ ! -s "$E2E_DIR/tarnwick.rc" ] || fail "the program ended although the restart was refused"
   cmp -s "$TW_RESTORE" "$E2E_DIR/original" || fail "the restore copy is not the boot file before the change"
