@@ -8,3 +8,9 @@ set(CMAKE_FIND_ROOT_PATH /usr/${TOOLCHAIN_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+
+# The oldest target is Windows 2000 on a Pentium Pro: CMOV (the prebuilt C++ runtime holds it
+# too), no MMX or SSE. tests/check-x86-instructions.sh keeps it so.
+set(TARNWICK_ARCH_FLAGS -march=i686 -mtune=generic)
+# Windows 2000 refuses a program whose subsystem version is above 5.0; 4.0 also suits NT 4.0's loader.
+set(TARNWICK_PE_VERSION 4 0)

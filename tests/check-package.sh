@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The release archive as a user gets it: scripts/package into a scratch folder (or the archive
 # given), then its list of files, both programs (machine type, no debug sections or symbols, the
-# import and version checks, the i686 size) and the two readme files (code page, line ends).
+# import, PE version and version resource checks, the i686 size) and the two readme files (code page, line ends).
 #   tests/check-package.sh [ZIP]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -40,7 +40,10 @@ for arch in x86:332 x64:34404; do  # IMAGE_FILE_MACHINE_I386 0x14c, IMAGE_FILE_M
   [ "$(le16 "$exe" $((pe + 4)))" = "$expect_machine" ] || fail "$name: machine $(le16 "$exe" $((pe + 4))), expected $expect_machine"
   [ "$(le32 "$exe" $((pe + 16)))" = 0 ] || fail "$name: carries $(le32 "$exe" $((pe + 16))) symbols"
   ! objdump -h "$exe" | grep -q '\.debug' || fail "$name: carries debug sections: $(objdump -h "$exe" | grep -o '\.debug[a-z_]*' | tr '\n' ' ')"
+  # The same promises as the build's programs (the processor check needs symbols: the stripped
+  # x86 program is the build's, checked there).
   "$here/check-imports.sh" "$exe"
+  "$here/check-pe-versions.sh" "$exe"
   "$here/check-version-resource.sh" "$exe"
   file_version=$(strings -e l -n 3 "$exe" | grep -A1 -x FileVersion | tail -1)
   [ "$file_version" = "$version" ] || fail "$name: FileVersion $file_version, the archive's name $version"

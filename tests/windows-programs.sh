@@ -23,7 +23,7 @@ windows_programs() {
 # pe_arch FILE: x86 or x64, from the file format objdump sees; anything else is an error.
 pe_arch() {
   local format
-  format=$(objdump -f "$1" 2>&1) || { echo "objdump -f failed: $(head -1 <<<"$format")"; return 1; }
+  format=$(objdump -f "$1" 2>&1) || { echo "objdump -f failed: $(tr '\n' ' ' <<<"$format" | cut -c1-200)"; return 1; }
   case $format in
     *"file format pei-i386"*) echo x86 ;;
     *"file format pei-x86-64"*) echo x64 ;;
