@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The release archive as a user gets it: scripts/package into a scratch folder (or the archive
 # given), then its list of files, both programs (machine type, no debug sections or symbols, the
-# import, PE version and version resource checks, the i686 size) and the two readme files (code page, line ends).
+# import, PE version and version resource checks, the i686 size) and the two readme files (code
+# page, line ends).
 #   tests/check-package.sh [ZIP]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -68,12 +69,12 @@ crlf_lines "$readme_en"
 text=$(iconv -f CP932 -t UTF-8 "$readme") || fail "readme.txt does not decode as code page 932"
 ! iconv -f UTF-8 -t UTF-8 "$readme" >/dev/null 2>&1 || fail "readme.txt is UTF-8, not Shift-JIS"
 ! LC_ALL=C grep -q $'[^\t\r -~]' "$readme_en" || fail "readme-en.txt is not plain ASCII"
-# The texts a user must find: the write error, how to clear read-only, the version.
+# The texts a user must find: the write error, how to clear read-only, the version, the processor.
 says() {  # NAME TEXT WANT...
   local name=$1 t=$2 want
   shift 2
   for want in "$@"; do grep -qF -- "$want" <<<"$t" || fail "$name does not say \"$want\""; done
 }
-says readme.txt "$text" 'C:\Boot.Ini に書き込めません.' 'attrib -r C:\Boot.Ini' "$version"
-says readme-en.txt "$(cat "$readme_en")" 'Cannot write to C:\Boot.Ini.' 'attrib -r C:\Boot.Ini' "$version"
+says readme.txt "$text" 'C:\Boot.Ini に書き込めません.' 'attrib -r C:\Boot.Ini' "$version" 'Pentium Pro'
+says readme-en.txt "$(cat "$readme_en")" 'Cannot write to C:\Boot.Ini.' 'attrib -r C:\Boot.Ini' "$version" 'Pentium Pro'
 echo "ok: $zip ($(unzip -Z1 "$zip" | wc -l) files, x86 program $size bytes)"
