@@ -35,7 +35,9 @@ for program in "${programs[@]}"; do
     status=1
     continue
   fi
-  found=$(awk -v regs="$registers" -v mn="^($mnemonics)\$" -v ok="$allowed" -v data="$data_labels" '
+  # The patterns go through the environment: awk -v would take their backslashes as escapes.
+  found=$(regs=$registers mn="^($mnemonics)\$" ok=$allowed data=$data_labels awk '
+    BEGIN { regs = ENVIRON["regs"]; mn = ENVIRON["mn"]; ok = ENVIRON["ok"]; data = ENVIRON["data"] }
     /^[0-9a-f]+ <.*>:$/ { label = $2; skip = (label ~ data); allow = (label ~ ok); next }
     skip || !/^ *[0-9a-f]+:\t/ { next }
     {
