@@ -1,10 +1,10 @@
 // The program's texts in both languages: Japanese on code page 932, English on any other.
 #include "classlib/Dialogs.h"
+#include "classlib/IniFiles.h"
 #include "platform/Platform.h"
 #include "platform/fake/FakeNls.h"
 #include "platform/fake/FakeNotify.h"
 #include "platform/fake/FakeShell.h"
-#include "classlib/IniFiles.h"
 #include "shell/Entry.h"
 #include "shell/Texts.h"
 #include "unit/MainFormFixture.h"

@@ -117,7 +117,8 @@ class MainFormRestoreTest : public MainFormTest, public ::testing::WithParamInte
   // Whether the form shows a pending change: the undo item, a check mark, the tip.
   static bool ShowsPendingChange(TMainForm* form) {
     bool checked = false;
-    for (int i = 0; i < form->IconRBPopup->Items()->Count(); ++i) checked |= form->IconRBPopup->Items()->Items(i)->Checked;
+    for (int i = 0; i < form->IconRBPopup->Items()->Count(); ++i)
+      checked |= form->IconRBPopup->Items()->Items(i)->Checked;
     const bool undo = form->miUndoChange->Visible;
     const bool tip = form->TrayIcon1->TipHelp() != "Tarnwick2000";
     EXPECT_EQ(checked, undo);

@@ -43,7 +43,8 @@ cmp -s "$B_RESTORE" "$E2E_DIR/changed-by-a" || fail "B's restore copy is not the
 
 # A comes up: the boot file holds exactly A's change as B left it, so the original bytes go back.
 tw_restarted a2
-e2e_log "A's start put the original back"
+drive windows
+tw_no_box "A's start after B's change"
 
 # The user edits the boot file (another timeout, another default), then starts B's system from
 # the boot menu.
