@@ -7,6 +7,17 @@
 
 class TStringList;
 
+// What putting a restore copy back found and did, one value per row of the rule: only what this
+// program's change wrote is put back. The caller tells the user.
+enum class TRestoreOutcome {
+  NoRestoreCopy,    // nothing to put back: no restore copy, or no change of this run to undo
+  PutBackWhole,     // the boot file held exactly the change, was missing, unreadable or a broken-off
+                    // copy back's piece: the copy went back whole
+  AlreadyAsBefore,  // the boot file was the restore copy byte for byte: nothing written
+  ValuesPutBack,    // edited since the change, "timeout" still "0": only "timeout" and "default" written back
+  ChangedAgain,     // edited since the change, "timeout" no longer "0": the change was gone, nothing written
+};
+
 // What the user is told when a boot file operation fails, in the program's language.
 struct TBootMessages {
   std::function<std::string(const std::string& fileName)> BackupFailed;
@@ -19,14 +30,16 @@ class TBootFile {
   TBootFile(const std::string& exeName, TBootMessages messages);
 
   const std::string& MasterBackupPath() const { return FMasterBackupPath; }
-  // Empty until RestoreAtStartup has run: a start that failed before it leaves no restore copy.
+  // Empty until LocateRestoreCopyAndRestore has run: a start that failed before it leaves no
+  // restore copy.
   const std::string& RestoreCopyPath() const { return FRestoreCopyPath; }
 
   // Start-up, in this order. The first returns whether the master backup was taken now; it
   // raises BackupFailed naming the master backup when it could not be.
   bool TakeMasterBackupIfMissing();
-  // Puts a restore copy left by a change back over the boot file and deletes it.
-  void RestoreAtStartup();
+  // Sets the restore copy's path; when a change left a restore copy there, puts back what the change
+  // wrote (see UndoChange) and deletes it.
+  TRestoreOutcome LocateRestoreCopyAndRestore();
 
   // The keys of "operating systems" in file order, repeats included.
   void ReadEntryKeys(TStringList* keys) const;
@@ -42,14 +55,27 @@ class TBootFile {
   void WriteChange(const std::string& key);
   // From the first write that went through until the program ends or the change is undone.
   bool ChangeWritten() const { return FChangeWritten; }
-  // Puts the restore copy back over the boot file and deletes it, as the next start would. Raises
-  // BackupFailed naming the boot file when the copy back fails, a located error when the restore
-  // copy cannot be deleted; either way the change stays written.
-  void UndoChange();
+  // Puts back what this run's change wrote, as the next start would, and deletes the restore copy.
+  // The boot file is compared with the restore copy: when it holds exactly the change (the change's
+  // two writes replayed on a scratch copy of the restore copy give its bytes), cannot be read, or
+  // is the piece that a copy back which broke off leaves (the copy's first bytes), the copy goes
+  // back whole; when it is the copy, nothing is written; when it was edited since and
+  // "timeout" is still "0", only "timeout" and "default" get the copy's values back; otherwise the
+  // change is gone and nothing is written.
+  // Raises BackupFailed naming the boot file when the copy back fails or the restore copy cannot be
+  // read, BackupFailed naming the scratch file when the replay cannot be made, the profile file's
+  // write error when a value is refused; each time the restore copy stays and so does the change.
+  // Once the boot file holds what its row asks, no change is pending: a restore copy that then
+  // cannot be deleted raises a located error with the change undone.
+  TRestoreOutcome UndoChange();
 
  private:
   std::string CopyName(const char* suffix) const;  // beside the executable, named after the boot file
-  void PutRestoreCopyBack();
+  TRestoreOutcome Restore();
+  TRestoreOutcome PutBackWhatTheChangeWrote() const;
+  std::string ReplayedChange(const std::string& key) const;
+  void CopyBack() const;
+  void PutValuesBack() const;
 
   TBootMessages FMessages;
   std::string FExeFolder;

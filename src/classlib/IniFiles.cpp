@@ -51,6 +51,12 @@ int TIniFile::ReadInteger(const std::string& section, const std::string& ident, 
   }
 }
 
+bool TIniFile::ValueExists(const std::string& section, const std::string& ident) const {
+  TStringList keys;
+  ReadSection(section, &keys);
+  return keys.IndexOf(ident) >= 0;
+}
+
 void TIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
   if (!plat::WritePrivateProfileStringA(section.c_str(), ident.c_str(), value.c_str(), FFileName.c_str()))
     throw Exception(Format(SIniFileWriteError, FFileName));
@@ -58,4 +64,9 @@ void TIniFile::WriteString(const std::string& section, const std::string& ident,
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& ident, int value) {
   WriteString(section, ident, IntToStr(value));
+}
+
+void TIniFile::DeleteKey(const std::string& section, const std::string& ident) {
+  if (!plat::WritePrivateProfileStringA(section.c_str(), ident.c_str(), nullptr, FFileName.c_str()))
+    throw Exception(Format(SIniFileWriteError, FFileName));
 }

@@ -17,9 +17,13 @@ class TIniFile : public TObject {
   void ReadSection(const std::string& section, TStringList* strings) const;
   std::string ReadString(const std::string& section, const std::string& ident, const std::string& def) const;
   int ReadInteger(const std::string& section, const std::string& ident, int def) const;
+  // Whether the section lists the key (a line with "=").
+  bool ValueExists(const std::string& section, const std::string& ident) const;
   // Raise Exception SIniFileWriteError when the platform refuses the write.
   void WriteString(const std::string& section, const std::string& ident, const std::string& value);
   void WriteInteger(const std::string& section, const std::string& ident, int value);
+  // Removes the key's line; a key that is not there is no error.
+  void DeleteKey(const std::string& section, const std::string& ident);
 
  private:
   std::string FFileName;

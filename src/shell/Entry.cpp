@@ -1,6 +1,9 @@
 #include "shell/Entry.h"
 
 #include "classlib/Forms.h"
+#include "classlib/Handles.h"
+#include "classlib/SysUtils.h"
+#include "platform/Platform.h"
 #include "shell/Main.h"
 #include "shell/Texts.h"
 #include "version/Version.h"
@@ -19,9 +22,35 @@ int RunApplication(const std::string& title, const std::function<void()>& create
   return 0;
 }
 
+namespace {
+
+constexpr const char* kTitle = "Tarnwick 2000";
+// Named after the program, not its folder: one resident copy per session, wherever it was started.
+constexpr const char* kResidentName = "Tarnwick2000.Resident";
+
+// Whether this start is the session's only copy of the program: the first holds the named object
+// in `holder` until it ends, a later one opens the same object (or, when another user made it, is
+// denied it). An object that could not be made at all decides nothing: the start goes on.
+bool ClaimResidence(TKernelHandle& holder) {
+  const plat::HANDLE handle = plat::CreateMutexA(nullptr, plat::FALSE, kResidentName);
+  const plat::DWORD error = plat::GetLastError();
+  holder.Reset(handle);
+  if (holder.Valid()) return error != plat::ERROR_ALREADY_EXISTS;
+  return error != plat::ERROR_ACCESS_DENIED;
+}
+
+}  // namespace
+
 int RunTarnwick() {
   ChooseLanguage();
-  return RunApplication("Tarnwick 2000", [] {
+  TKernelHandle resident;
+  if (!ClaimResidence(resident)) {
+    // Before any file is touched or window made: ShowMessage's box (the title as its caption, OK),
+    // owned by no window since this start makes none.
+    plat::MessageBoxA(nullptr, Format(Texts().AlreadyRunning, kTitle).c_str(), kTitle, plat::MB_OK);
+    return 0;
+  }
+  return RunApplication(kTitle, [] {
     Application->CreateForm(MainForm);
     Application->CreateForm(AboutBox);
     AboutBox->SetCaption(Texts().AboutItem);

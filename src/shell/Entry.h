@@ -9,5 +9,6 @@
 // Always 0.
 int RunApplication(const std::string& title, const std::function<void()>& createForms);
 
-// Tarnwick itself: the main window, then the About box.
+// Tarnwick itself: the main window, then the About box. A start while the program runs already in
+// the session only says so and ends; it touches no file and makes no window. Always 0.
 int RunTarnwick();

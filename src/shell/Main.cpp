@@ -34,6 +34,26 @@ std::string AsCaption(const std::string& name) {
   return caption;
 }
 
+// What the user is told after a restore, by the row of the rule it followed. At start only a
+// restore that kept the user's edits says so; the undo always answers.
+const char* StartRestoreText(TRestoreOutcome outcome) {
+  return outcome == TRestoreOutcome::ValuesPutBack ? Texts().ValuesPutBack : nullptr;
+}
+
+const char* UndoText(TRestoreOutcome outcome) {
+  switch (outcome) {
+    case TRestoreOutcome::ValuesPutBack:
+      return Texts().ValuesPutBack;
+    case TRestoreOutcome::ChangedAgain:
+      return Texts().LeftAsItIs;
+    case TRestoreOutcome::NoRestoreCopy:
+    case TRestoreOutcome::PutBackWhole:
+    case TRestoreOutcome::AlreadyAsBefore:
+      break;
+  }
+  return Texts().Undone;
+}
+
 }  // namespace
 
 TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner), FBootFile(Application->ExeName(), BootMessages()) {}
@@ -53,7 +73,8 @@ void TMainForm::FormCreate(TObject*) {
 void TMainForm::BackupAndRestoreAtStartup() {
   if (FBootFile.TakeMasterBackupIfMissing())
     ShowMessage(Format(Texts().FirstStart, BootIniPath, FBootFile.MasterBackupPath()));
-  FBootFile.RestoreAtStartup();
+  if (const char* text = StartRestoreText(FBootFile.LocateRestoreCopyAndRestore()))
+    ShowMessage(Format(text, BootIniPath));
 }
 
 // One button and one menu item per boot entry. An entry whose value cannot be read, or a fifth
@@ -106,9 +127,17 @@ void TMainForm::ButtonClick(TObject* Sender) {
 // A restart that another program refused leaves the change in place: the user can see it and
 // take it back.
 void TMainForm::miUndoChangeClick(TObject*) {
-  FBootFile.UndoChange();
+  TRestoreOutcome outcome;
+  try {
+    outcome = FBootFile.UndoChange();
+  } catch (...) {
+    // The menu and tip follow the boot file: an undo that put it back and then could not delete
+    // the restore copy leaves nothing pending; one that failed before leaves the change pending.
+    ShowPendingChange();
+    throw;
+  }
   ShowPendingChange();
-  ShowMessage(Format(Texts().Undone, BootIniPath));
+  ShowMessage(Format(UndoText(outcome), BootIniPath));
 }
 
 // A write refused half-way leaves a change that no handler showed.

@@ -26,8 +26,11 @@ struct TTexts {
   const char* AlreadyRegistered;
   const char* DownloadFailed;
   const char* TrayError;
-  const char* Undone;        // %s: the boot file
-  const char* NextStartTip;  // %s: the display name of the entry the next start boots
+  const char* Undone;          // %s: the boot file
+  const char* ValuesPutBack;   // %s: the boot file, edited since the change: only timeout and default went back
+  const char* LeftAsItIs;      // %s: the boot file, changed again since the change: nothing left to undo
+  const char* AlreadyRunning;  // %s: the application's title
+  const char* NextStartTip;    // %s: the display name of the entry the next start boots
   // Captions of the message dialogs
   const char* WarningCaption;
   const char* ErrorCaption;

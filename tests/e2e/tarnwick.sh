@@ -87,3 +87,26 @@ tw_restarted() {
   cmp -s "$TW_BOOT" "$E2E_DIR/original" || fail "the start after the change did not put the original bytes back"
   [ ! -e "$TW_RESTORE" ] || fail "the restore copy was not deleted"
 }
+
+# tw_no_box WHAT: the last "drive ... windows" shows no message box.
+tw_no_box() {
+  local boxes
+  boxes=$(awk '$1 == "top" && $3 == "#32770" && $6 == "visible" && $7 == 1' <<<"$DRIVEN")
+  [ -z "$boxes" ] || fail "$1: a message box: $boxes"
+}
+
+# Captions of the checked items of the last menu read (state bit 0x8), one per line.
+tw_checked_items() {
+  local tag index word state rest
+  while read -r tag index word state rest; do
+    [ "$tag" = item ] && [ "$word" = state ] && (((0x$state & 8) != 0)) || continue
+    hex_text "${rest##* }"
+    echo
+  done <<<"$DRIVEN"
+}
+
+# tw_content_is FILE WHAT: the boot file holds FILE's sections, keys and values (Wine's profile
+# functions may have laid it out anew).
+tw_content_is() {
+  expect_eq "$(profile_content "$TW_BOOT")" "$(profile_content "$1")" "$2: the boot file's content"
+}

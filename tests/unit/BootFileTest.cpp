@@ -66,7 +66,7 @@ class BootFileTest : public FakeTest {
     return ErrorOf([this] {
       boot = TBootFile(kExe, TestMessages());
       boot.TakeMasterBackupIfMissing();
-      boot.RestoreAtStartup();
+      boot.LocateRestoreCopyAndRestore();
     });
   }
 };
@@ -81,18 +81,18 @@ TEST_F(BootFileTest, StartUpTakesTheMasterBackupOnceAndPutsAChangeBack) {
       {"first start", std::nullopt, std::nullopt, true, kOriginal, kOriginal},
       {"later start", kOriginal, std::nullopt, false, kOriginal, kOriginal},
       {"master never refreshed", "older", std::nullopt, false, kOriginal, "older"},
-      {"after a change", kOriginal, kChanged, false, kChanged, kOriginal},
-      {"after a change, no master", std::nullopt, kChanged, true, kChanged, kOriginal},
+      {"after a change", kOriginal, kOriginal, false, kOriginal, kOriginal},
+      {"after a change, no master", std::nullopt, kOriginal, true, kOriginal, kChanged},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fake::Reset();
-    fake::PutFile(kBoot, kOriginal);
+    fake::PutFile(kBoot, c.restore ? kChanged : kOriginal);
     if (c.master) fake::PutFile(kMaster, *c.master);
     if (c.restore) fake::PutFile(kRestore, *c.restore);
     TBootFile start(kExe, TestMessages());
     EXPECT_EQ(start.TakeMasterBackupIfMissing(), c.masterTaken);
-    start.RestoreAtStartup();
+    start.LocateRestoreCopyAndRestore();
     EXPECT_EQ(fake::FileBytes(kBoot), c.bootAfter);
     EXPECT_EQ(fake::FileBytes(kMaster), c.masterAfter);
     EXPECT_EQ(start.RestoreCopyPath(), kRestore);
@@ -113,7 +113,7 @@ TEST_F(BootFileTest, NamesFollowTheExecutable) {
   TBootFile other(R"(E:\Other\Dir\prog.exe)", TestMessages());
   fake::PutFile(kBoot, kOriginal);
   other.TakeMasterBackupIfMissing();
-  other.RestoreAtStartup();
+  other.LocateRestoreCopyAndRestore();
   EXPECT_EQ(other.MasterBackupPath(), R"(E:\Other\Dir\Boot.Ini.master.bak)");
   EXPECT_EQ(fake::FileBytes(other.MasterBackupPath()), kOriginal);
   EXPECT_EQ(other.RestoreCopyPath(), R"(E:\Other\Dir\Boot.Ini.bak)");
@@ -142,12 +142,13 @@ TEST_F(BootFileTest, StartUpFailuresSayWhatFailedAndKeepWhatTheNextStartNeeds) {
        "backup failed: " + kMaster, kChanged, true},
       {"master rename refused", false, 0x20, kChanged, [] { fake::FailCall("MoveFileExA"); },
        "backup failed: " + kMaster, kChanged, true},
-      {"copy back refused", true, 0x20, kChanged, [] { fake::FailCall("CopyFileA"); }, "backup failed: " + kBoot,
+      // The first copy and the first delete are the replay's scratch file.
+      {"copy back refused", true, 0x20, kChanged, [] { fake::FailCall("CopyFileA", 2); }, "backup failed: " + kBoot,
        kChanged, true},
       {"copy back broken off", true, 0x20, kChanged,
-       [] { fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial); }, "backup failed: " + kBoot,
+       [] { fake::FailCall("CopyFileA", 2, 5, fake::FailKind::Partial); }, "backup failed: " + kBoot,
        kOriginal.substr(0, kOriginal.size() / 2), true},
-      {"restore copy not deleted", true, 0x20, kChanged, [] { fake::FailCall("DeleteFileA"); }, "located",
+      {"restore copy not deleted", true, 0x20, kChanged, [] { fake::FailCall("DeleteFileA", 2); }, "located",
        kOriginal, true},
       {"read-only boot file, other bytes", true, kReadOnlyHiddenSystem, kChanged, [] {}, "backup failed: " + kBoot,
        kChanged, true},
@@ -358,4 +359,282 @@ TEST_F(BootFileTest, PrivilegeAndRestartFailuresAreLocatedAndCloseTheToken) {
   EXPECT_EQ(ErrorOf(RequestRestart), "");
   EXPECT_THAT(fake::CallsTo("ExitWindowsEx"), ElementsAre("ExitWindowsEx(2, 0)", "ExitWindowsEx(2, 0)"));
   EXPECT_TRUE(fake::RestartRequested());
+}
+
+// --- The restore puts back only what this program's change wrote ---------------------------------
+
+namespace {
+
+const std::string kScratch = R"(D:\Tools\Boot.Ini.replay.tmp)";
+const std::string kAddedLine = "E2=\"Added by hand\"\r\n";
+// Before the change: a boot loader section without "default".
+const std::string kNoDefault = "[boot loader]\r\ntimeout=30\r\n[operating systems]\r\nE0=\"Zero\"\r\nE1=\"One\" /x\r\n";
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+void EditBoot(const std::function<std::string(const std::string&)>& edit) {
+  fake::PutFile(kBoot, edit(*fake::FileBytes(kBoot)));
+}
+
+// The calls that wrote to the boot file.
+std::vector<std::string> BootWrites() {
+  std::vector<std::string> writes;
+  for (const auto& call : fake::Calls())
+    if ((call.rfind("WritePrivateProfileStringA(", 0) == 0 && call.find(", " + kBoot + ")") != std::string::npos) ||
+        (call.rfind("CopyFileA(", 0) == 0 && call.find(", " + kBoot + ", ") != std::string::npos))
+      writes.push_back(call);
+  return writes;
+}
+
+const char* NameOf(TRestoreOutcome outcome) {
+  switch (outcome) {
+    case TRestoreOutcome::NoRestoreCopy:
+      return "NoRestoreCopy";
+    case TRestoreOutcome::PutBackWhole:
+      return "PutBackWhole";
+    case TRestoreOutcome::AlreadyAsBefore:
+      return "AlreadyAsBefore";
+    case TRestoreOutcome::ValuesPutBack:
+      return "ValuesPutBack";
+    case TRestoreOutcome::ChangedAgain:
+      return "ChangedAgain";
+  }
+  return "?";
+}
+
+// One row of the rule: the boot file before the change, the key chosen, what happens to the boot
+// file between the change and the restore, and what the restore does.
+struct RuleRow {
+  const char* name;
+  std::string before;
+  std::string key;
+  std::function<void()> between;
+  TRestoreOutcome outcome;
+  std::string bootAfter;
+  bool writes;  // whether the restore writes to the boot file
+};
+
+std::vector<RuleRow> RuleRows() {
+  const std::string withTimeout5 = Replaced(kChanged, "timeout=0", "timeout=5");
+  const std::string withoutTimeout = Replaced(kChanged, "timeout=0\r\n", "");
+  return {
+      {"exactly the change", kOriginal, "E1", [] {}, TRestoreOutcome::PutBackWhole, kOriginal, true},
+      {"exactly the change to the default already set", kOriginal, "E0", [] {}, TRestoreOutcome::PutBackWhole,
+       kOriginal, true},
+      {"edited back to the bytes before the change", kOriginal, "E1", [] { fake::PutFile(kBoot, kOriginal); },
+       TRestoreOutcome::AlreadyAsBefore, kOriginal, false},
+      {"a line added, timeout still 0", kOriginal, "E1", [] { EditBoot([](auto t) { return t + kAddedLine; }); },
+       TRestoreOutcome::ValuesPutBack, kOriginal + kAddedLine, true},
+      {"a line added, the copy had no default", kNoDefault, "E1",
+       [] { EditBoot([](auto t) { return t + kAddedLine; }); }, TRestoreOutcome::ValuesPutBack,
+       kNoDefault + kAddedLine, true},
+      {"blanks around = by hand, timeout still 0", kOriginal, "E1",
+       [] { EditBoot([](auto t) { return Replaced(t, "timeout=0", "timeout = 0"); }); },
+       TRestoreOutcome::ValuesPutBack, kOriginal, true},
+      {"timeout set by hand", kOriginal, "E1", [=] { fake::PutFile(kBoot, withTimeout5); },
+       TRestoreOutcome::ChangedAgain, withTimeout5, false},
+      {"timeout removed by hand", kOriginal, "E1", [=] { fake::PutFile(kBoot, withoutTimeout); },
+       TRestoreOutcome::ChangedAgain, withoutTimeout, false},
+      {"boot file deleted", kOriginal, "E1", [] { fake::RemoveFile(kBoot); }, TRestoreOutcome::PutBackWhole,
+       kOriginal, true},
+      // The restore reads the restore copy first, then the boot file.
+      {"boot file unreadable", kOriginal, "E1", [] { fake::FailCall("ReadFile", 2); },
+       TRestoreOutcome::PutBackWhole, kOriginal, true},
+      {"a copy back's piece", kOriginal, "E1", [] { fake::PutFile(kBoot, kOriginal.substr(0, 20)); },
+       TRestoreOutcome::PutBackWhole, kOriginal, true},
+  };
+}
+
+}  // namespace
+
+class BootFileRuleTest : public BootFileTest {
+ protected:
+  // Run 1 of the program: the start, the restore copy and the change, as a choice with OK makes them.
+  void Change(const std::string& before, const std::string& key) {
+    fake::PutFile(kBoot, before);
+    fake::PutFile(kMaster, before);
+    ASSERT_EQ(StartUp(), "");
+    boot.TakeRestoreCopy();
+    boot.WriteChange(key);
+    ASSERT_EQ(fake::FileBytes(kRestore), before);
+  }
+};
+
+TEST_F(BootFileRuleTest, EachRowAtStartAndInTheUndo) {
+  for (const bool undo : {false, true}) {
+    for (const auto& row : RuleRows()) {
+      SCOPED_TRACE(std::string(undo ? "undo: " : "start: ") + row.name);
+      fake::Reset();
+      Change(row.before, row.key);
+      if (row.before == kOriginal && row.key == "E1") {
+        ASSERT_EQ(fake::FileBytes(kBoot), kChanged);
+      }
+      row.between();
+      fake::ClearCalls();
+      TRestoreOutcome outcome = TRestoreOutcome::NoRestoreCopy;
+      std::string error = ErrorOf([&] {
+        if (undo) {
+          outcome = boot.UndoChange();
+        } else {
+          boot = TBootFile(kExe, TestMessages());
+          outcome = boot.LocateRestoreCopyAndRestore();
+        }
+      });
+      EXPECT_EQ(error, "");
+      EXPECT_EQ(fake::PendingFailures(), 0) << "the injected failure did not fire";
+      EXPECT_STREQ(NameOf(outcome), NameOf(row.outcome));
+      EXPECT_EQ(fake::FileBytes(kBoot), row.bootAfter);
+      EXPECT_EQ(!BootWrites().empty(), row.writes) << ::testing::PrintToString(BootWrites());
+      EXPECT_FALSE(boot.ChangeWritten());
+      EXPECT_THAT(OurFiles(), ElementsAre(kMaster)) << "the restore copy or the scratch file stayed";
+    }
+  }
+}
+
+// Windows' profile functions keep the other lines as they stand: the two values are written back
+// through them, "default" first, and a value the copy lacks is deleted.
+TEST_F(BootFileRuleTest, TheTwoValuesGoBackThroughTheProfileFunctions) {
+  Change(kNoDefault, "E1");
+  EditBoot([](auto t) { return t + kAddedLine; });
+  fake::ClearCalls();
+  EXPECT_STREQ(NameOf(boot.UndoChange()), "ValuesPutBack");
+  EXPECT_THAT(fake::CallsTo("WritePrivateProfileStringA"),
+              ElementsAre("WritePrivateProfileStringA(boot loader, timeout, 0, " + kScratch + ")",
+                          "WritePrivateProfileStringA(boot loader, default, E1, " + kScratch + ")",
+                          "WritePrivateProfileStringA(boot loader, default, (null), C:\\Boot.Ini)",
+                          "WritePrivateProfileStringA(boot loader, timeout, 30, C:\\Boot.Ini)"));
+}
+
+// The replay's scratch file: a failure to make it or to write the change into it decides nothing,
+// so the restore stops there with the restore copy kept; the scratch file goes on every path.
+TEST_F(BootFileRuleTest, ScratchFileThatCannotBeMadeStopsTheRestoreAndLeavesNothing) {
+  struct Case {
+    const char* name;
+    void (*inject)();
+    std::string error;
+  } cases[] = {
+      {"copy refused", [] { fake::FailCall("CopyFileA"); }, "backup failed: " + kScratch},
+      {"copy broken off", [] { fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial); },
+       "backup failed: " + kScratch},
+      {"attributes refused", [] { fake::FailCall("SetFileAttributesA"); }, "backup failed: " + kScratch},
+      {"replay's write refused", [] { fake::FailCall("WritePrivateProfileStringA"); },
+       kScratch + " に書き込めません"},
+      {"replay's second write refused", [] { fake::FailCall("WritePrivateProfileStringA", 2); },
+       kScratch + " に書き込めません"},
+      {"replay unreadable", [] { fake::FailCall("ReadFile", 3); }, "backup failed: " + kScratch},
+  };
+  for (const bool undo : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(undo ? "undo: " : "start: ") + c.name);
+      fake::Reset();
+      Change(kOriginal, "E1");
+      c.inject();
+      const std::string error = undo ? ErrorOf([&] { boot.UndoChange(); }) : StartUp();
+      EXPECT_EQ(fake::PendingFailures(), 0) << "the injected failure did not fire";
+      EXPECT_EQ(error, c.error);
+      EXPECT_EQ(fake::FileBytes(kBoot), kChanged);
+      EXPECT_EQ(fake::FileBytes(kRestore), kOriginal);
+      EXPECT_FALSE(fake::FileExists(kScratch)) << "the scratch file stayed";
+      if (undo) {
+        EXPECT_TRUE(boot.ChangeWritten()) << "the change is no longer shown as pending";
+      }
+      // Nothing failing, the next start puts the original back.
+      EXPECT_EQ(StartUp(), "");
+      EXPECT_EQ(fake::FileBytes(kBoot), kOriginal);
+      EXPECT_THAT(OurFiles(), ElementsAre(kMaster));
+    }
+  }
+}
+
+// A scratch file that cannot be removed carries a name no start trusts: the restore goes on, and
+// the next replay clears it.
+TEST_F(BootFileRuleTest, ScratchFileThatCannotBeRemovedStaysUntrusted) {
+  Change(kOriginal, "E1");
+  fake::FailCall("DeleteFileA");  // the scratch file's; the restore copy's is the second
+  EXPECT_STREQ(NameOf(boot.UndoChange()), "PutBackWhole");
+  EXPECT_EQ(fake::PendingFailures(), 0);
+  EXPECT_EQ(fake::FileBytes(kBoot), kOriginal);
+  EXPECT_THAT(OurFiles(), UnorderedElementsAre(kMaster, kScratch));
+
+  EXPECT_EQ(StartUp(), "");
+  EXPECT_EQ(fake::FileBytes(kBoot), kOriginal) << "a start trusted the scratch file";
+
+  boot.TakeRestoreCopy();
+  boot.WriteChange("E1");
+  fake::SetAttributes(kScratch, plat::FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(StartUp(), "");
+  EXPECT_EQ(fake::FileBytes(kBoot), kOriginal);
+  EXPECT_THAT(OurFiles(), ElementsAre(kMaster));
+}
+
+// A refused write of the two values names the boot file and keeps the restore copy; after a
+// refused "timeout" the boot file still reads "timeout" = 0, so the next start finds the same row.
+TEST_F(BootFileRuleTest, RefusedPartialWriteKeepsTheRestoreCopyForTheNextStart) {
+  const std::string edited = kChanged + kAddedLine;
+  struct Case {
+    int refusedWrite;  // counted from the replay's two
+    std::string bootAfter;
+  } cases[] = {
+      {3, edited},
+      {4, Replaced(edited, "default=E1", "default=E0")},
+  };
+  for (const bool undo : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(undo ? "undo: " : "start: ") + std::to_string(c.refusedWrite));
+      fake::Reset();
+      Change(kOriginal, "E1");
+      fake::PutFile(kBoot, edited);
+      fake::FailCall("WritePrivateProfileStringA", c.refusedWrite);
+      const std::string error = ErrorOf([&] {
+        if (undo) {
+          boot.UndoChange();
+        } else {
+          boot = TBootFile(kExe, TestMessages());
+          boot.LocateRestoreCopyAndRestore();
+        }
+      });
+      EXPECT_EQ(fake::PendingFailures(), 0);
+      EXPECT_EQ(error, "C:\\Boot.Ini に書き込めません");
+      EXPECT_EQ(fake::FileBytes(kBoot), c.bootAfter);
+      EXPECT_EQ(fake::FileBytes(kRestore), kOriginal);
+      EXPECT_EQ(boot.ChangeWritten(), undo) << "the pending change does not follow the boot file";
+      EXPECT_THAT(OurFiles(), UnorderedElementsAre(kMaster, kRestore));
+
+      boot = TBootFile(kExe, TestMessages());
+      EXPECT_STREQ(NameOf(boot.LocateRestoreCopyAndRestore()), "ValuesPutBack");
+      EXPECT_EQ(fake::FileBytes(kBoot), kOriginal + kAddedLine);
+      EXPECT_THAT(OurFiles(), ElementsAre(kMaster));
+    }
+  }
+}
+
+// A restore copy that cannot be read is never deleted, and nothing is written.
+TEST_F(BootFileRuleTest, UnreadableRestoreCopyStaysAndNothingIsWritten) {
+  Change(kOriginal, "E1");
+  fake::FailCall("ReadFile");
+  fake::ClearCalls();
+  EXPECT_EQ(ErrorOf([&] { boot.UndoChange(); }), "backup failed: " + kBoot);
+  EXPECT_THAT(BootWrites(), IsEmpty());
+  EXPECT_EQ(fake::FileBytes(kRestore), kOriginal);
+  EXPECT_TRUE(boot.ChangeWritten());
+}
+
+// The state follows the boot file: an undo that put it back is done, even when the restore copy
+// then cannot be deleted (a located error says so); the next start deals with the copy left.
+TEST_F(BootFileRuleTest, UndoWhoseDeleteFailsHasUndoneTheChange) {
+  Change(kOriginal, "E1");
+  fake::FailCall("DeleteFileA", 2);  // the first is the scratch file's
+  EXPECT_THAT(ErrorOf([&] { boot.UndoChange(); }), LocatedIn("src/boot/BootFile.cpp"));
+  EXPECT_EQ(fake::PendingFailures(), 0);
+  EXPECT_EQ(fake::FileBytes(kBoot), kOriginal);
+  EXPECT_FALSE(boot.ChangeWritten());
+  EXPECT_EQ(fake::FileBytes(kRestore), kOriginal);
+  fake::ClearCalls();
+  EXPECT_EQ(StartUp(), "");
+  EXPECT_THAT(BootWrites(), IsEmpty()) << "the boot file equals the copy left: nothing to write";
+  EXPECT_THAT(OurFiles(), ElementsAre(kMaster));
 }

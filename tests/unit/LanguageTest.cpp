@@ -1,9 +1,11 @@
 // The program's texts in both languages: Japanese on code page 932, English on any other.
 #include "classlib/Dialogs.h"
+#include "classlib/IniFiles.h"
 #include "platform/Platform.h"
 #include "platform/fake/FakeNls.h"
 #include "platform/fake/FakeNotify.h"
 #include "platform/fake/FakeShell.h"
+#include "shell/Entry.h"
 #include "shell/Texts.h"
 #include "unit/MainFormFixture.h"
 
@@ -16,7 +18,8 @@ struct Language {
   plat::UINT codePage;
   std::vector<std::string> menu;  // of a complete start on one entry "Tom & Jerry", a change pending
   std::string firstStart, backupFailed, valueNotRead, confirmCaption, confirm, writeError, registered,
-      alreadyRegistered, downloadFailed, trayError, undone, tip, about, fontName;
+      alreadyRegistered, downloadFailed, trayError, undone, valuesPutBack, leftAsItIs, alreadyRunning, tip, about,
+      fontName;
   std::uint8_t charset;
   std::vector<std::string> dialogCaptions;  // warning, error, information, confirmation
 };
@@ -37,6 +40,9 @@ const Language kLanguages[] = {
      "表示に失敗しました！\n指定した、URLを確認してください。",
      "タスクトレイにアイコンを登録できません。.",
      "C:\\Boot.Ini を元に戻しました。",
+     "C:\\Boot.Ini は変更後に編集されていたため、timeout と default だけを元に戻しました。",
+     "C:\\Boot.Ini は変更後に書き換えられていたため、そのままにしました。",
+     "Tarnwick 2000 は既に常駐しています。",
      "次回起動: Tom & Jerry",
      "バージョン情報",
      "ＭＳ Ｐゴシック",
@@ -57,6 +63,9 @@ const Language kLanguages[] = {
      "Could not open the page.\nPlease check the address.",
      "Cannot add the icon to the notification area.",
      "C:\\Boot.Ini has been restored.",
+     "C:\\Boot.Ini had been edited since the change: only timeout and default were put back.",
+     "C:\\Boot.Ini had been changed again since the change: it was left as it is.",
+     "Tarnwick 2000 is already running.",
      "Next start: Tom & Jerry",
      "About",
      "MS Sans Serif",
@@ -103,6 +112,15 @@ TEST_P(LanguageTest, EveryTextOfTheProgram) {
   form->miUndoChange->Click();
   EXPECT_THAT(NewTexts(), ElementsAre(l.undone));
 
+  // The undo of a change edited since: a line added, then "timeout" set by hand.
+  Press(form->Button1);
+  fake::PutFile(kBootIni, *fake::FileBytes(kBootIni) + "E9=\"Added\"\r\n");
+  form->miUndoChange->Click();
+  Press(form->Button1);
+  TIniFile(kBootIni).WriteString("boot loader", "timeout", "5");
+  form->miUndoChange->Click();
+  EXPECT_THAT(NewTexts(), ElementsAre(l.confirm, l.valuesPutBack, l.confirm, l.leftAsItIs));
+
   // A refused write.
   fake::SetAttributes(kBootIni, plat::FILE_ATTRIBUTE_READONLY);
   Press(form->Button1);
@@ -142,6 +160,14 @@ TEST_P(LanguageTest, EveryTextOfTheProgram) {
     Application->ShowException(e);
   }
   EXPECT_THAT(NewTexts(), ElementsAre(l.trayError));
+
+  // A second start while the program runs.
+  DoneApplication();
+  MainForm = nullptr;
+  AboutBox = nullptr;
+  fake::HoldNamedObjectElsewhere("Tarnwick2000.Resident");
+  EXPECT_EQ(RunTarnwick(), 0);
+  EXPECT_THAT(NewTexts(), ElementsAre(l.alreadyRunning));
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, LanguageTest, ::testing::ValuesIn(kLanguages),

@@ -316,7 +316,7 @@ TEST_F(MainFormSweepTest, BrokenRestoreCopyWhosePieceStaysIsNeverPutBack) {
 TEST_F(MainFormChangeTest, PartialCopyBackIsRepairedByTheNextStart) {
   StartOn();
   Press(form->Button2);
-  fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial);
+  fake::FailCall("CopyFileA", 2, 5, fake::FailKind::Partial);  // the first is the replay's scratch copy
   StartAgain();
   EXPECT_EQ(fake::PendingFailures(), 0);
   EXPECT_EQ(fake::FileBytes(kRestore), kThreeEntries);
@@ -378,7 +378,7 @@ TEST_F(MainFormPendingTest, FailedUndoSaysSoAndTheChangeStaysPending) {
   StartOn();
   Press(form->Button2);
   NewTexts();
-  fake::FailCall("CopyFileA");
+  fake::FailCall("CopyFileA", 2);  // the first is the replay's scratch copy
   Pick(form, "変更を元に戻す");
   EXPECT_EQ(fake::PendingFailures(), 0);
   EXPECT_THAT(NewTexts(), ElementsAre("バックアップファイル(C:\\Boot.Ini)の作成に失敗しました。."));

@@ -1,4 +1,5 @@
 // Start-up of the main window: backups, restore, entry list, and the resident commands.
+#include "classlib/IniFiles.h"
 #include "unit/MainFormFixture.h"
 
 using ::testing::ElementsAre;
@@ -18,11 +19,24 @@ TEST_F(MainFormTest, FirstStartSaysWhereTheMasterBackupIsAndLaterStartsSayNothin
   EXPECT_EQ(form->EntryKeys()->Count(), 3);
 }
 
+namespace {
+
+// The sample file with the change to its second entry written, as a choice with OK leaves it.
+void PutChangedSample() {
+  fake::PutFile(kBootIni, kThreeEntries);
+  TIniFile bootIni(kBootIni);
+  bootIni.WriteString("boot loader", "timeout", "0");
+  bootIni.WriteString("boot loader", "default", "multi(0)disk(0)rdisk(0)partition(2)\\WINNT");
+}
+
+}  // namespace
+
 TEST_F(MainFormTest, StartAfterChangeListsTheRestoredEntries) {
-  fake::PutFile(kBootIni, BootFileWith({"E0=\"Changed\""}));
+  PutChangedSample();
   fake::PutFile(kMaster, kThreeEntries);
   fake::PutFile(kRestore, kThreeEntries);
   TMainForm* form = Start();
+  EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
   EXPECT_THAT(NewTexts(), IsEmpty());
   EXPECT_EQ(form->Button3->Caption(), "Microsoft Windows");
 }
@@ -41,12 +55,12 @@ TEST_F(MainFormTest, FailedMasterBackupEndsStartUpAtEveryStart) {
 }
 
 TEST_F(MainFormTest, FailedCopyBackIsShownAndTheNextStartPutsTheFileBack) {
-  const std::string changed = BootFileWith({"E0=\"Changed\""});
-  fake::PutFile(kBootIni, changed);
+  PutChangedSample();
   fake::PutFile(kMaster, kThreeEntries);
   fake::PutFile(kRestore, kThreeEntries);
-  fake::FailCall("CopyFileA");
+  fake::FailCall("CopyFileA", 2);  // the first is the replay's scratch copy
   TMainForm* form = Start();
+  EXPECT_EQ(fake::PendingFailures(), 0);
   EXPECT_THAT(NewTexts(), ElementsAre("バックアップファイル(C:\\Boot.Ini)の作成に失敗しました。."));
   EXPECT_EQ(form->EntryKeys(), nullptr);
   EXPECT_TRUE(form->miReboot->Visible);

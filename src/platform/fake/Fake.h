@@ -22,6 +22,13 @@ void AddDirectory(const std::string& path);
 void SetAttributes(const std::string& path, plat::DWORD attributes);
 std::vector<std::string> ListFiles();
 
+// --- named kernel objects (CreateMutexA); names compare with letter case, as Windows' do ---
+// Another process of the session holds an object of this name, as a copy of a program that is
+// running already does.
+void HoldNamedObjectElsewhere(const std::string& name);
+// Handles to named objects that this process opened and has not closed.
+int OpenNamedObjects();
+
 // --- failure injection: the nth call of an operation, counted from now, fails ---
 enum class FailKind {
   Plain,    // nothing happens, the call reports failure

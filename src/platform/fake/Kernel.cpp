@@ -3,6 +3,7 @@
 // a missing source fails with "file not found".
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -35,7 +36,26 @@ bool Fail(plat::DWORD code) {
   return false;
 }
 
+// Named objects by name: held by another process, and the handles this one has open to each.
+struct NamedObjects {
+  std::set<std::string> heldElsewhere;
+  std::map<plat::HANDLE, std::string> open;
+  plat::LONG_PTR next = 0x3000;
+};
+
+NamedObjects& Named() {
+  static NamedObjects named;
+  return named;
+}
+
+const bool registered = (fake::RegisterReset([] { Named() = NamedObjects{}; }), true);
+
 }  // namespace
+
+namespace fake {
+void HoldNamedObjectElsewhere(const std::string& name) { Named().heldElsewhere.insert(name); }
+int OpenNamedObjects() { return static_cast<int>(Named().open.size()); }
+}  // namespace fake
 
 namespace plat {
 
@@ -178,8 +198,28 @@ BOOL WriteFile(HANDLE h, LPCVOID buffer, DWORD size, DWORD* written, void*) {
   return failure ? FALSE : TRUE;
 }
 
+HANDLE CreateMutexA(void*, BOOL, LPCSTR name) {
+  fake::Record("CreateMutexA(" + fake::Arg(name) + ")");
+  if (fake::ShouldFail("CreateMutexA")) return nullptr;
+  auto& named = Named();
+  bool exists = false;
+  if (name) {
+    exists = named.heldElsewhere.count(name) != 0;
+    for (const auto& [handle, openName] : named.open) exists = exists || openName == name;
+  }
+  auto* handle = reinterpret_cast<HANDLE>(named.next++);
+  named.open[handle] = name ? name : "";
+  fake::SetLastErrorCode(exists ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+  return handle;
+}
+
 BOOL CloseHandle(HANDLE h) {
   auto* open = FromHandle(h);
+  if (!open && Named().open.count(h)) {
+    Named().open.erase(h);
+    fake::Record("CloseHandle(named object)");
+    return TRUE;
+  }
   if (!open && fake::CloseOtherHandle(h)) {
     fake::Record("CloseHandle(token)");
     return TRUE;

@@ -24,6 +24,9 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD size, DWORD* written, void* ov
   return ::WriteFile(file, buffer, size, reinterpret_cast<LPDWORD>(written),
                      static_cast<LPOVERLAPPED>(overlapped));
 }
+HANDLE CreateMutexA(void* security, BOOL initialOwner, LPCSTR name) {
+  return ::CreateMutexA(static_cast<LPSECURITY_ATTRIBUTES>(security), initialOwner, name);
+}
 BOOL CloseHandle(HANDLE object) { return ::CloseHandle(object); }
 
 DWORD GetVersion() { return ::GetVersion(); }
