@@ -3,6 +3,7 @@
 
 #include "platform/Kernel.h"
 #include "platform/fake/Fake.h"
+#include "platform/fake/FakeState.h"
 #include "platform/fake/FileSystem.h"
 
 namespace fake {
@@ -62,7 +63,9 @@ void FailCall(const std::string& op, int nth, plat::DWORD error, FailKind kind) 
   S().injections[op].push_back({std::max(nth, 1), {error, kind}});
 }
 
-void FailAlways(const std::string& op, plat::DWORD error) { S().injections[op].push_back({0, {error, FailKind::Plain}}); }
+void FailAlways(const std::string& op, plat::DWORD error) {
+  S().injections[op].push_back({0, {error, FailKind::Plain}});
+}
 
 void ClearFailures() { S().injections.clear(); }
 
@@ -114,6 +117,7 @@ void Record(const std::string& call) { S().calls.push_back(call); }
 std::string Arg(const char* text) { return text ? std::string(text) : std::string("(null)"); }
 void SetLastErrorCode(plat::DWORD code) { S().lastError = code; }
 void SetVersion(plat::DWORD version) { S().version = version; }
+plat::DWORD Version() { return S().version; }
 void SetModuleFileName(const std::string& path) { S().moduleFileName = path; }
 void AddModule(plat::HMODULE module, const std::string& path) { S().modules[module] = path; }
 
