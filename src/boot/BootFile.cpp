@@ -48,11 +48,11 @@ bool CopyWholeFile(const std::string& source, const std::string& target) {
 }
 
 TBootFile::TBootFile(const std::string& exeName, TBootMessages messages)
-    : FMessages(std::move(messages)),
-      FExeFolder(ExtractFilePath(exeName)),
-      FMasterBackupPath(CopyName(".master.bak")) {}
+    : FMessages(std::move(messages)), FExeFolder(ExtractFilePath(exeName)), FMasterBackupPath(CopyName(".master.bak")) {}
 
-std::string TBootFile::CopyName(const char* suffix) const { return FExeFolder + ExtractFileName(BootIniPath) + suffix; }
+std::string TBootFile::CopyName(const char* suffix) const {
+  return FExeFolder + ExtractFileName(BootIniPath) + suffix;
+}
 
 bool TBootFile::TakeMasterBackupIfMissing() {
   if (FileExists(FMasterBackupPath)) return false;

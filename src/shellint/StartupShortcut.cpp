@@ -74,7 +74,8 @@ std::string StartupLinkName(const std::string& exeName) { return ChangeFileExt(E
 
 bool CreateShortcut(std::string targetPath, std::string linkPath, std::string description,
                     std::string workingDirectory) {
-  if (!FitsPathBuffer(targetPath) || !FitsPathBuffer(description) || !FitsPathBuffer(workingDirectory)) return false;
+  if (!FitsPathBuffer(targetPath) || !FitsPathBuffer(description) || !FitsPathBuffer(workingDirectory))
+    return false;
   plat::WCHAR wideLinkPath[plat::MAX_PATH];
   if (!StringToWideChar(linkPath, wideLinkPath, plat::MAX_PATH)) return false;
 

@@ -26,10 +26,8 @@ const std::string kExe = R"(D:\Tools\Tarnwick.exe)";
 const std::string kMaster = R"(D:\Tools\Boot.Ini.master.bak)";
 const std::string kRestore = R"(D:\Tools\Boot.Ini.bak)";
 const std::string kBoot = R"(C:\Boot.Ini)";
-const std::string kOriginal =
-    "[boot loader]\r\ntimeout=30\r\ndefault=E0\r\n[operating systems]\r\nE0=\"Zero\"\r\nE1=\"One\" /x\r\n";
-const std::string kChanged =
-    "[boot loader]\r\ntimeout=0\r\ndefault=E1\r\n[operating systems]\r\nE0=\"Zero\"\r\nE1=\"One\" /x\r\n";
+const std::string kOriginal = "[boot loader]\r\ntimeout=30\r\ndefault=E0\r\n[operating systems]\r\nE0=\"Zero\"\r\nE1=\"One\" /x\r\n";
+const std::string kChanged = "[boot loader]\r\ntimeout=0\r\ndefault=E1\r\n[operating systems]\r\nE0=\"Zero\"\r\nE1=\"One\" /x\r\n";
 constexpr plat::DWORD kReadOnlyHiddenSystem = 0x01 | 0x02 | 0x04;
 
 // Messages that name what they were given, so a test sees which file or key was meant.
@@ -132,8 +130,8 @@ TEST_F(BootFileTest, StartUpFailuresSayWhatFailedAndKeepWhatTheNextStartNeeds) {
     std::string bootAfter;
     bool restoreKept;
   } cases[] = {
-      {"master copy refused", false, 0x20, kChanged, [] { fake::FailCall("CopyFileA"); }, "backup failed: " + kMaster,
-       kChanged, true},
+      {"master copy refused", false, 0x20, kChanged, [] { fake::FailCall("CopyFileA"); },
+       "backup failed: " + kMaster, kChanged, true},
       {"master copy broken off", false, 0x20, kChanged,
        [] { fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial); }, "backup failed: " + kMaster, kChanged, true},
       {"master copy and its clean-up fail", false, 0x20, kChanged,
@@ -146,10 +144,11 @@ TEST_F(BootFileTest, StartUpFailuresSayWhatFailedAndKeepWhatTheNextStartNeeds) {
        "backup failed: " + kMaster, kChanged, true},
       {"copy back refused", true, 0x20, kChanged, [] { fake::FailCall("CopyFileA"); }, "backup failed: " + kBoot,
        kChanged, true},
-      {"copy back broken off", true, 0x20, kChanged, [] { fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial); },
-       "backup failed: " + kBoot, kOriginal.substr(0, kOriginal.size() / 2), true},
-      {"restore copy not deleted", true, 0x20, kChanged, [] { fake::FailCall("DeleteFileA"); }, "located", kOriginal,
-       true},
+      {"copy back broken off", true, 0x20, kChanged,
+       [] { fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial); }, "backup failed: " + kBoot,
+       kOriginal.substr(0, kOriginal.size() / 2), true},
+      {"restore copy not deleted", true, 0x20, kChanged, [] { fake::FailCall("DeleteFileA"); }, "located",
+       kOriginal, true},
       {"read-only boot file, other bytes", true, kReadOnlyHiddenSystem, kChanged, [] {}, "backup failed: " + kBoot,
        kChanged, true},
       {"read-only boot file, same bytes", true, kReadOnlyHiddenSystem, kOriginal, [] {}, "", kOriginal, false},
@@ -199,8 +198,7 @@ TEST_F(BootFileTest, MissingBootFileFailsTheMasterBackupAtEveryStart) {
 }
 
 TEST_F(BootFileTest, EntriesAreReadInFileOrderWithTheirDisplayNames) {
-  fake::PutFile(kBoot,
-                "[operating systems]\r\nE0=\"Zero\" /x\r\nE1=plain /y\r\nE1=\"Again\"\r\nE2=ERROR\r\nE3=error\r\n");
+  fake::PutFile(kBoot, "[operating systems]\r\nE0=\"Zero\" /x\r\nE1=plain /y\r\nE1=\"Again\"\r\nE2=ERROR\r\nE3=error\r\n");
   TStringList keys;
   keys.Add("stale");
   boot.ReadEntryKeys(&keys);
@@ -239,14 +237,14 @@ TEST_F(BootFileTest, RestoreCopyIsFreshUntilAChangeIsWritten) {
 // A copy is what a later start trusts: it is moved into place whole and written through, so that
 // it is on the disk before the boot file is changed.
 TEST_F(BootFileTest, CopiesAreMovedIntoPlaceWrittenThrough) {
+  static_assert((plat::MOVEFILE_REPLACE_EXISTING | plat::MOVEFILE_WRITE_THROUGH) == 9);
   fake::PutFile(kBoot, kOriginal);
   fake::ClearCalls();
   ASSERT_EQ(StartUp(), "");
   boot.TakeRestoreCopy();
   EXPECT_THAT(fake::CallsTo("MoveFileExA"),
-              ElementsAre("MoveFileExA(D:\\Tools\\Boot.Ini.master.bak.tmp, D:\\Tools\\Boot.Ini.master.bak, 9)",
-                          "MoveFileExA(D:\\Tools\\Boot.Ini.bak.tmp, D:\\Tools\\Boot.Ini.bak, 9)"));
-  static_assert((plat::MOVEFILE_REPLACE_EXISTING | plat::MOVEFILE_WRITE_THROUGH) == 9);
+              ElementsAre(R"(MoveFileExA(D:\Tools\Boot.Ini.master.bak.tmp, D:\Tools\Boot.Ini.master.bak, 9))",
+                          R"(MoveFileExA(D:\Tools\Boot.Ini.bak.tmp, D:\Tools\Boot.Ini.bak, 9))"));
 }
 
 TEST_F(BootFileTest, RestoreCopyOfAReadOnlyBootFileStaysOursToReplaceAndDelete) {
@@ -268,8 +266,7 @@ TEST_F(BootFileTest, FailedRestoreCopyNamesItAndLeavesNoPart) {
   } cases[] = {
       {"refused", [] { fake::FailCall("CopyFileA"); }},
       {"broken off", [] { fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial); }},
-      {"broken off, clean-up fails",
-       [] {
+      {"broken off, clean-up fails", [] {
          fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial);
          fake::FailCall("DeleteFileA");
        }},

@@ -23,10 +23,10 @@ TEST_F(FakeSession, EnablesTheShutdownPrivilegeAndRecordsTheCalls) {
   EXPECT_TRUE(fake::PrivilegeEnabled());
   EXPECT_TRUE(fake::RestartRequested());
   EXPECT_EQ(fake::OpenTokens(), 0);
-  EXPECT_THAT(fake::Calls(),
-              ElementsAre("OpenProcessToken(current, 40)", "LookupPrivilegeValueA((null), SeShutdownPrivilege)",
-                          "AdjustTokenPrivileges(token, 0, 1 x {19, 2}, 0, (null), (null))", "CloseHandle(token)",
-                          "ExitWindowsEx(2, 0)"));
+  EXPECT_THAT(fake::Calls(), ElementsAre("OpenProcessToken(current, 40)",
+                                         "LookupPrivilegeValueA((null), SeShutdownPrivilege)",
+                                         "AdjustTokenPrivileges(token, 0, 1 x {19, 2}, 0, (null), (null))",
+                                         "CloseHandle(token)", "ExitWindowsEx(2, 0)"));
 }
 
 TEST_F(FakeSession, NotAssignedLeavesTheLastErrorAndFailuresAreScripted) {
@@ -47,7 +47,7 @@ TEST_F(FakeSession, NotAssignedLeavesTheLastErrorAndFailuresAreScripted) {
 // As Windows: NT refuses a restart until the shutdown privilege is enabled, through a token
 // opened for adjusting; Windows 95, 98 and Me have no privileges.
 TEST_F(FakeSession, RestartNeedsThePrivilegeOnNtOnly) {
-  constexpr plat::DWORD kError = 1314;  // ERROR_PRIVILEGE_NOT_HELD
+  constexpr plat::DWORD kNotHeld = 1314;  // ERROR_PRIVILEGE_NOT_HELD
   struct Case {
     const char* name;
     plat::DWORD version;
@@ -76,7 +76,7 @@ TEST_F(FakeSession, RestartNeedsThePrivilegeOnNtOnly) {
     }
     EXPECT_EQ(plat::ExitWindowsEx(plat::EWX_REBOOT, 0) != plat::FALSE, c.restarted);
     if (!c.restarted) {
-      EXPECT_EQ(plat::GetLastError(), kError);
+      EXPECT_EQ(plat::GetLastError(), kNotHeld);
     }
     EXPECT_EQ(fake::RestartRequested(), c.restarted);
   }

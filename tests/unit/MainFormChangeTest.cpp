@@ -14,8 +14,8 @@ using ::testing::IsEmpty;
 
 namespace {
 
-constexpr plat::DWORD kWindowsXP = 0x0A280105;  // build 2600, 5.1
-constexpr plat::DWORD kWindows98 = 0xC0000A04;  // 4.10, platform bit set
+constexpr plat::DWORD kWindowsXP = 0x0A280105;    // build 2600, 5.1
+constexpr plat::DWORD kWindows98 = 0xC0000A04;    // 4.10, platform bit set
 
 std::string ReadBootValue(const std::string& section, const std::string& key) {
   return TIniFile(kBootIni).ReadString(section, key, "(none)");
@@ -34,17 +34,10 @@ class MainFormChangeTest : public MainFormTest {
   }
   // The calls that take, confirm, write, restart and show a change, in the order made.
   static std::vector<std::string> ChangeSequence() {
-    static const char* const ops[] = {"CopyFileA",
-                                      "MoveFileExA",
-                                      "DeleteFileA",
-                                      "MessageBoxA",
-                                      "WritePrivateProfileStringA",
-                                      "OpenProcessToken",
-                                      "LookupPrivilegeValueA",
-                                      "AdjustTokenPrivileges",
-                                      "CloseHandle",
-                                      "ExitWindowsEx",
-                                      "Shell_NotifyIconA"};
+    static const char* const ops[] = {"CopyFileA",        "MoveFileExA",           "DeleteFileA",
+                                      "MessageBoxA",      "WritePrivateProfileStringA",
+                                      "OpenProcessToken", "LookupPrivilegeValueA", "AdjustTokenPrivileges",
+                                      "CloseHandle",      "ExitWindowsEx",         "Shell_NotifyIconA"};
     std::vector<std::string> sequence;
     for (const auto& call : fake::Calls())
       for (const char* op : ops)
@@ -74,11 +67,10 @@ TEST_F(MainFormChangeTest, CancelWritesNothingButKeepsFreshRestoreCopy) {
 TEST_F(MainFormChangeTest, OkWritesTimeoutThenDefaultAndRestartsWithPrivilege) {
   StartOn(kWindowsXP);
   Pick(form, "再起動:Windows 2000");
-  EXPECT_THAT(
-      fake::CallsTo("WritePrivateProfileStringA"),
-      ElementsAre("WritePrivateProfileStringA(boot loader, timeout, 0, C:\\Boot.Ini)",
-                  "WritePrivateProfileStringA(boot loader, default, multi(0)disk(0)rdisk(0)partition(2)\\WINNT, "
-                  "C:\\Boot.Ini)"));
+  EXPECT_THAT(fake::CallsTo("WritePrivateProfileStringA"),
+              ElementsAre("WritePrivateProfileStringA(boot loader, timeout, 0, C:\\Boot.Ini)",
+                          "WritePrivateProfileStringA(boot loader, default, multi(0)disk(0)rdisk(0)partition(2)\\WINNT, "
+                          "C:\\Boot.Ini)"));
   EXPECT_EQ(ReadBootValue("boot loader", "timeout"), "0");
   EXPECT_EQ(ReadBootValue("boot loader", "default"), "multi(0)disk(0)rdisk(0)partition(2)\\WINNT");
   EXPECT_EQ(ReadBootValue("operating systems", "C:\\"), "Microsoft Windows");
@@ -309,9 +301,9 @@ class MainFormSweepTest : public MainFormChangeTest {
     ASSERT_TRUE(boot.has_value());
     if (*boot == kThreeEntries) return;
     EXPECT_EQ(ReadBootValue("boot loader", "timeout"), "0");
-    EXPECT_THAT(
-        ReadBootValue("boot loader", "default"),
-        ::testing::AnyOf("multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS", "multi(0)disk(0)rdisk(0)partition(2)\\WINNT"));
+    EXPECT_THAT(ReadBootValue("boot loader", "default"),
+                ::testing::AnyOf("multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS",
+                                 "multi(0)disk(0)rdisk(0)partition(2)\\WINNT"));
     EXPECT_EQ(ReadBootValue("operating systems", "C:\\"), "Microsoft Windows");
     EXPECT_EQ(ReadBootValue("operating systems", "multi(0)disk(0)rdisk(0)partition(2)\\WINNT"),
               "\"Windows 2000\" /fastdetect");
@@ -319,18 +311,10 @@ class MainFormSweepTest : public MainFormChangeTest {
 };
 
 TEST_F(MainFormSweepTest, EveryFailureOfTheCycleKeepsTheBootFileWhole) {
-  const std::set<std::string> swept = {"CopyFileA",
-                                       "MoveFileExA",
-                                       "DeleteFileA",
-                                       "GetFileAttributesA",
-                                       "SetFileAttributesA",
-                                       "CreateFileA",
-                                       "ReadFile",
-                                       "GetPrivateProfileStringA",
-                                       "WritePrivateProfileStringA",
-                                       "OpenProcessToken",
-                                       "AdjustTokenPrivileges",
-                                       "ExitWindowsEx"};
+  const std::set<std::string> swept = {"CopyFileA",       "MoveFileExA",      "DeleteFileA",
+                                       "GetFileAttributesA", "SetFileAttributesA", "CreateFileA",
+                                       "ReadFile",        "GetPrivateProfileStringA", "WritePrivateProfileStringA",
+                                       "OpenProcessToken", "AdjustTokenPrivileges", "ExitWindowsEx"};
   std::vector<SweepRow> rows;
   for (plat::DWORD attributes : {plat::FILE_ATTRIBUTE_ARCHIVE, plat::FILE_ATTRIBUTE_READONLY}) {
     fake::Reset();
@@ -514,10 +498,9 @@ TEST_F(MainFormPendingTest, ChangeIsShownUntilUndoneAndTheNextChoiceTakesAFreshC
   Pick(form, "再起動:Windows 2000");
   ASSERT_TRUE(fake::RestartRequested());
   OpenMenu();
-  EXPECT_THAT(LastMenu(),
-              ElementsAre("スタートアップに登録", "Boot.ini の編集", "-", "再起動:Microsoft Windows XP Professional",
-                          "[x] 再起動:Windows 2000", "再起動:Microsoft Windows", "変更を元に戻す", "-",
-                          "最新版ダウンロード", "バージョン情報", "常駐終了"));
+  EXPECT_THAT(LastMenu(), ElementsAre("スタートアップに登録", "Boot.ini の編集", "-", "再起動:Microsoft Windows XP Professional",
+                                      "[x] 再起動:Windows 2000", "再起動:Microsoft Windows", "変更を元に戻す", "-",
+                                      "最新版ダウンロード", "バージョン情報", "常駐終了"));
   EXPECT_EQ(form->TrayIcon1->TipHelp(), "次回起動: Windows 2000");
   ASSERT_EQ(fake::ShellIcons().size(), 1u);
   EXPECT_EQ(fake::ShellIcons()[0].tip, "次回起動: Windows 2000");  // what the shell shows
@@ -529,10 +512,9 @@ TEST_F(MainFormPendingTest, ChangeIsShownUntilUndoneAndTheNextChoiceTakesAFreshC
   EXPECT_FALSE(fake::FileExists(kRestore));
   EXPECT_EQ(form->TrayIcon1->TipHelp(), "Tarnwick2000");
   OpenMenu();
-  EXPECT_THAT(LastMenu(),
-              ElementsAre("スタートアップに登録", "Boot.ini の編集", "-", "再起動:Microsoft Windows XP Professional",
-                          "再起動:Windows 2000", "再起動:Microsoft Windows", "-", "最新版ダウンロード",
-                          "バージョン情報", "常駐終了"));
+  EXPECT_THAT(LastMenu(), ElementsAre("スタートアップに登録", "Boot.ini の編集", "-", "再起動:Microsoft Windows XP Professional",
+                                      "再起動:Windows 2000", "再起動:Microsoft Windows", "-", "最新版ダウンロード",
+                                      "バージョン情報", "常駐終了"));
 
   // A hand edit after the undo belongs in the next restore copy.
   const std::string edited = kThreeEntries + "C:\\WIN98=\"Edited\"\r\n";
