@@ -63,9 +63,7 @@ void FailCall(const std::string& op, int nth, plat::DWORD error, FailKind kind) 
   S().injections[op].push_back({std::max(nth, 1), {error, kind}});
 }
 
-void FailAlways(const std::string& op, plat::DWORD error) {
-  S().injections[op].push_back({0, {error, FailKind::Plain}});
-}
+void FailAlways(const std::string& op, plat::DWORD error) { S().injections[op].push_back({0, {error, FailKind::Plain}}); }
 
 void ClearFailures() { S().injections.clear(); }
 
