@@ -16,7 +16,8 @@ constexpr plat::DWORD kBits = kReadOnly | kHidden | kSystem;
 // longer set once the file is read-only.
 bool SetBits(const std::string& path, plat::DWORD bits) {
   if (!bits) return true;
-  return plat::SetFileAttributesA(path.c_str(), (bits & ~kReadOnly) ? bits & ~kReadOnly : plat::FILE_ATTRIBUTE_NORMAL) &&
+  return plat::SetFileAttributesA(path.c_str(),
+                                  (bits & ~kReadOnly) ? bits & ~kReadOnly : plat::FILE_ATTRIBUTE_NORMAL) &&
          plat::SetFileAttributesA(path.c_str(), bits);
 }
 
@@ -31,18 +32,21 @@ std::string Bits(const std::string& path) {
 }  // namespace
 
 const std::vector<Case>& All() {
+  // Wine (8.0, plain user) lets a copy or a new file replace a hidden or system file whatever
+  // attributes it asks for, keeping the old bits.
   static const std::vector<Case> cases = {
       {"copy over a plain file", Op::Copy, 0, 0, "ok new 0x0"},
       {"copy over a read-only file", Op::Copy, 0, kReadOnly, "refused 5 old 0x1"},
-      {"copy over a hidden file", Op::Copy, 0, kHidden, "refused 5 old 0x2"},
-      {"copy over a system file", Op::Copy, 0, kSystem, "refused 5 old 0x4"},
+      {"copy over a hidden file", Op::Copy, 0, kHidden, "refused 5 old 0x2", "ok new 0x2"},
+      {"copy over a system file", Op::Copy, 0, kSystem, "refused 5 old 0x4", "ok new 0x4"},
       {"copy of a hidden and system file over one", Op::Copy, kHidden | kSystem, kHidden | kSystem, "ok new 0x6"},
       {"create over a read-only file", Op::Create, 0, kReadOnly, "refused 5 old 0x1"},
-      {"create over a hidden file", Op::Create, 0, kHidden, "refused 5 old 0x2"},
-      {"create over a system file", Op::Create, 0, kSystem, "refused 5 old 0x4"},
+      {"create over a hidden file", Op::Create, 0, kHidden, "refused 5 old 0x2", "ok new 0x2"},
+      {"create over a system file", Op::Create, 0, kSystem, "refused 5 old 0x4", "ok new 0x4"},
       {"move onto a file without asking to replace it", Op::Move, 0, 0, "refused 183 old 0x0"},
       {"move replacing a plain file", Op::MoveReplacing, 0, 0, "ok new 0x0"},
-      {"move replacing a read-only file", Op::MoveReplacing, 0, kReadOnly, "refused 5 old 0x1"},
+      // A rename over a read-only file is a Unix rename under Wine, which the folder allows.
+      {"move replacing a read-only file", Op::MoveReplacing, 0, kReadOnly, "refused 5 old 0x1", "ok new 0x0"},
       {"delete a read-only file", Op::Delete, 0, kReadOnly, "refused 5 old 0x1"},
       {"delete a hidden and system file", Op::Delete, 0, kHidden | kSystem, "ok (none)"},
   };
