@@ -6,7 +6,7 @@
 #include "boot/BootConfig.h"
 #include "classlib/IniFiles.h"
 #include "classlib/SysUtils.h"
-#include "platform/Platform.h"
+#include "platform/Kernel.h"
 
 namespace {
 

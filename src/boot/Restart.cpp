@@ -2,7 +2,8 @@
 
 #include "classlib/Handles.h"
 #include "classlib/SysUtils.h"
-#include "platform/Platform.h"
+#include "platform/Kernel.h"
+#include "platform/Session.h"
 
 // Every Windows NT system refuses a restart without the shutdown privilege; the minor version
 // says nothing about that, the platform bit does.
@@ -15,11 +16,14 @@ void EnableShutdownPrivilege() {
     RaiseLocated();
 
   plat::TOKEN_PRIVILEGES request{};
-  plat::LookupPrivilegeValueA(nullptr, plat::SE_SHUTDOWN_NAME, &request.Privileges[0].Luid);
+  if (!plat::LookupPrivilegeValueA(nullptr, plat::SE_SHUTDOWN_NAME, &request.Privileges[0].Luid)) RaiseLocated();
   request.PrivilegeCount = 1;
   request.Privileges[0].Attributes = plat::SE_PRIVILEGE_ENABLED;
-  plat::AdjustTokenPrivileges(token.Get(), plat::FALSE, &request, 0, nullptr, nullptr);
-  if (plat::GetLastError() != 0) RaiseLocated();
+  // Success alone does not say the privilege was enabled: a token without it leaves
+  // ERROR_NOT_ALL_ASSIGNED.
+  if (!plat::AdjustTokenPrivileges(token.Get(), plat::FALSE, &request, 0, nullptr, nullptr) ||
+      plat::GetLastError() != plat::ERROR_SUCCESS)
+    RaiseLocated();
 }
 
 void RequestRestart() {

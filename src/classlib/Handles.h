@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/Kernel.h"
-#include "platform/Menu.h"
 
 // Traits name the handle type, the value that stands for none and how a handle is closed.
 template <class Traits>
@@ -54,11 +53,3 @@ struct TFileHandleTraits {
   static void Close(Handle handle) { plat::CloseHandle(handle); }
 };
 using TFileHandle = TOwnedHandle<TFileHandleTraits>;
-
-// A menu not (or not yet) attached to a window or to another menu.
-struct TMenuHandleTraits {
-  using Handle = plat::HMENU;
-  static Handle None() { return nullptr; }
-  static void Close(Handle handle) { plat::DestroyMenu(handle); }
-};
-using TMenuHandle = TOwnedHandle<TMenuHandleTraits>;

@@ -49,6 +49,14 @@ void TMenuItem::Click() {
 
 namespace {
 
+// A menu not (or not yet) attached to a window or to another menu.
+struct TMenuHandleTraits {
+  using Handle = plat::HMENU;
+  static Handle None() { return nullptr; }
+  static void Close(Handle handle) { plat::DestroyMenu(handle); }
+};
+using TMenuHandle = TOwnedHandle<TMenuHandleTraits>;
+
 TMenuHandle NewPopupMenu() {
   TMenuHandle menu(plat::CreatePopupMenu());
   if (!menu.Valid()) throw EMenuError("Cannot create the menu");

@@ -119,9 +119,16 @@ void TMainForm::ButtonClick(TObject* Sender) {
   FBootFile.WriteChange(key);
   FPendingEntry = static_cast<int>(index);
   FPendingName = *name;
-  ShowPendingChange();
-  if (FNeedShutdownPrivilege) EnableShutdownPrivilege();
-  RequestRestart();
+  // The restart is asked for before the change is shown, so that a shell too busy to take the new
+  // tip cannot keep it from happening; a restart that fails leaves the change shown too.
+  try {
+    if (FNeedShutdownPrivilege) EnableShutdownPrivilege();
+    RequestRestart();
+  } catch (...) {
+    UpdateAndShowPendingChange();
+    throw;
+  }
+  UpdateAndShowPendingChange();
 }
 
 // A restart that another program refused leaves the change in place: the user can see it and
@@ -133,17 +140,17 @@ void TMainForm::miUndoChangeClick(TObject*) {
   } catch (...) {
     // The menu and tip follow the boot file: an undo that put it back and then could not delete
     // the restore copy leaves nothing pending; one that failed before leaves the change pending.
-    ShowPendingChange();
+    UpdateAndShowPendingChange();
     throw;
   }
-  ShowPendingChange();
+  UpdateAndShowPendingChange();
   ShowMessage(Format(UndoText(outcome), BootIniPath));
 }
 
 // A write refused half-way leaves a change that no handler showed.
-void TMainForm::IconRBPopupPopup(TObject*) { ShowPendingChange(); }
+void TMainForm::IconRBPopupPopup(TObject*) { UpdateAndShowPendingChange(); }
 
-void TMainForm::ShowPendingChange() {
+void TMainForm::UpdateAndShowPendingChange() {
   const bool pending = FBootFile.ChangeWritten();
   if (!pending) FPendingEntry = -1;
   for (TMenuItem* item : FEntryItems) item->Checked = item->Tag == FPendingEntry;
@@ -151,7 +158,13 @@ void TMainForm::ShowPendingChange() {
   TMenuItem* items = IconRBPopup->Items();
   items->Remove(miUndoChange);
   items->Insert(items->IndexOf(Break2), miUndoChange);  // after the entry items
-  TrayIcon1->SetTipHelp(FPendingEntry >= 0 ? CutTip(Format(Texts().NextStartTip, FPendingName)) : DefaultTip);
+  // The shell may refuse the tip while it is busy: that is reported and stops nothing, the menu
+  // above already shows the change.
+  try {
+    TrayIcon1->SetTipHelp(FPendingEntry >= 0 ? CutTip(Format(Texts().NextStartTip, FPendingName)) : DefaultTip);
+  } catch (...) {
+    HandleException();
+  }
 }
 
 void TMainForm::FormClose(TObject*, TCloseAction&) {

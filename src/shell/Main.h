@@ -32,7 +32,7 @@ class TMainForm : public TForm {
   TStringList* FEntryKeys = nullptr;
   bool FNeedShutdownPrivilege = false;
   static constexpr const char* DefaultTip = "Tarnwick2000";
-  TBootFile FBootFile;  // the backups, the restore copy's path and the change
+  TBootFile FBootFile;                  // the backups, the restore copy's path and the change
   std::vector<TMenuItem*> FEntryItems;  // owned by the form, in entry order
   int FPendingEntry = -1;               // the entry a pending change boots, once both values are written
   std::string FPendingName;
@@ -61,7 +61,8 @@ class TMainForm : public TForm {
  private:
   void BackupAndRestoreAtStartup();
   void FillEntryList();
-  void ShowPendingChange();
+  // Reads whether a change is pending, then shows it in the menu and the icon's tip.
+  void UpdateAndShowPendingChange();
 
  protected:
   void ReadLayout() override;

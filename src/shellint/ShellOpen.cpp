@@ -3,7 +3,7 @@
 #include "boot/BootConfig.h"
 #include "classlib/Dialogs.h"
 #include "classlib/SysUtils.h"
-#include "platform/Platform.h"
+#include "platform/Shell.h"
 
 #ifndef TARNWICK_DOWNLOAD_URL
 #error "TARNWICK_DOWNLOAD_URL is set by the build"

@@ -3,7 +3,8 @@
 #include "classlib/Dialogs.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WideText.h"
-#include "platform/Platform.h"
+#include "platform/Com.h"
+#include "platform/Shell.h"
 
 std::string SStartupRegistered = "スタートアップに登録しました。";
 std::string SStartupAlreadyRegistered = "すでにスタートアップに登録されています。";

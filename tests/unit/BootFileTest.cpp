@@ -235,6 +235,19 @@ TEST_F(BootFileTest, RestoreCopyIsFreshUntilAChangeIsWritten) {
   EXPECT_THAT(OurFiles(), UnorderedElementsAre(kMaster, kRestore));
 }
 
+// A copy is what a later start trusts: it is moved into place whole and written through, so that
+// it is on the disk before the boot file is changed.
+TEST_F(BootFileTest, CopiesAreMovedIntoPlaceWrittenThrough) {
+  static_assert((plat::MOVEFILE_REPLACE_EXISTING | plat::MOVEFILE_WRITE_THROUGH) == 9);
+  fake::PutFile(kBoot, kOriginal);
+  fake::ClearCalls();
+  ASSERT_EQ(StartUp(), "");
+  boot.TakeRestoreCopy();
+  EXPECT_THAT(fake::CallsTo("MoveFileExA"),
+              ElementsAre(R"(MoveFileExA(D:\Tools\Boot.Ini.master.bak.tmp, D:\Tools\Boot.Ini.master.bak, 9))",
+                          R"(MoveFileExA(D:\Tools\Boot.Ini.bak.tmp, D:\Tools\Boot.Ini.bak, 9))"));
+}
+
 TEST_F(BootFileTest, RestoreCopyOfAReadOnlyBootFileStaysOursToReplaceAndDelete) {
   fake::PutFile(kBoot, kOriginal, kReadOnlyHiddenSystem);
   ASSERT_EQ(StartUp(), "");

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "FakeFixture.h"
+#include "common/FileCases.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -37,6 +38,16 @@ TEST_F(FakeFiles, HiddenOrSystemTargetTakesOnlyACopyThatKeepsThoseAttributes) {
     fake::PutFile("D:\\x", "x", c.source);
     EXPECT_EQ(plat::CopyFileA("D:\\x", "C:\\Boot.Ini", plat::FALSE) != plat::FALSE, c.copied);
     EXPECT_EQ(fake::FileBytes("C:\\Boot.Ini"), c.copied ? "x" : "ini");
+  }
+}
+
+// The rules for changing an existing file, as Windows applies them (the same table runs against Wine).
+TEST_F(FakeFiles, ChangesToAnExistingFileFollowWindowsRules) {
+  filecases::Files files;
+  files.write = [](const std::string& path, const std::string& bytes) { fake::PutFile(path, bytes, 0); };
+  files.read = [](const std::string& path) { return fake::FileBytes(path).value_or("(none)"); };
+  for (const auto& c : filecases::All()) {
+    EXPECT_EQ(filecases::Run(c, "C:\\files\\", files), c.windows) << c.name;
   }
 }
 

@@ -32,6 +32,18 @@ class MainFormChangeTest : public MainFormTest {
     ASSERT_THAT(Texts(), IsEmpty());
     fake::ClearCalls();
   }
+  // The calls that take, confirm, write, restart and show a change, in the order made.
+  static std::vector<std::string> ChangeSequence() {
+    static const char* const ops[] = {"CopyFileA",        "MoveFileExA",           "DeleteFileA",
+                                      "MessageBoxA",      "WritePrivateProfileStringA",
+                                      "OpenProcessToken", "LookupPrivilegeValueA", "AdjustTokenPrivileges",
+                                      "CloseHandle",      "ExitWindowsEx",         "Shell_NotifyIconA"};
+    std::vector<std::string> sequence;
+    for (const auto& call : fake::Calls())
+      for (const char* op : ops)
+        if (call.rfind(std::string(op) + "(", 0) == 0) sequence.push_back(call);
+    return sequence;
+  }
   bool TokenOrRestartCalled() {
     for (const auto& call : fake::Calls())
       if (call.rfind("OpenProcessToken", 0) == 0 || call.rfind("ExitWindowsEx", 0) == 0) return true;
@@ -67,6 +79,46 @@ TEST_F(MainFormChangeTest, OkWritesTimeoutThenDefaultAndRestartsWithPrivilege) {
   EXPECT_TRUE(fake::RestartRequested());
   EXPECT_EQ(fake::OpenTokens(), 0);
   EXPECT_THAT(fake::CallsTo("ExitWindowsEx"), ElementsAre("ExitWindowsEx(2, 0)"));
+}
+
+// The whole change in order, as Wine's message-sequence tests state theirs: the restore copy (made
+// whole under another name, then moved into place and written through before the boot file is
+// touched), the confirmation, the two writes, the token opened for adjusting, the privilege, the
+// restart, and only then the tip that shows the pending change.
+TEST_F(MainFormChangeTest, ChangeFromTheMenuMakesItsCallsInThisOrder) {
+  StartOn(kWindowsXP);
+  Pick(form, "再起動:Windows 2000");
+  EXPECT_THAT(
+      ChangeSequence(),
+      ElementsAre("CopyFileA(C:\\Boot.Ini, D:\\Tools\\Boot.Ini.bak.tmp, 0)",
+                  "MoveFileExA(D:\\Tools\\Boot.Ini.bak.tmp, D:\\Tools\\Boot.Ini.bak, 9)",  // replace, write through
+                  ::testing::StartsWith("MessageBoxA("),
+                  "WritePrivateProfileStringA(boot loader, timeout, 0, C:\\Boot.Ini)",
+                  "WritePrivateProfileStringA(boot loader, default, multi(0)disk(0)rdisk(0)partition(2)\\WINNT, "
+                  "C:\\Boot.Ini)",
+                  "OpenProcessToken(current, 40)",  // TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY
+                  "LookupPrivilegeValueA((null), SeShutdownPrivilege)",
+                  "AdjustTokenPrivileges(token, 0, 1 x {19, 2}, 0, (null), (null))", "CloseHandle(token)",
+                  "ExitWindowsEx(2, 0)", "Shell_NotifyIconA(NIM_MODIFY, 1)"));
+  EXPECT_TRUE(fake::RestartRequested());
+  EXPECT_EQ(fake::ShellIcons().at(0).tip, "次回起動: Windows 2000");
+}
+
+// A shell too busy to take the new tip neither stops the restart nor hides the change in the menu.
+TEST_F(MainFormChangeTest, RefusedTipStillRestartsAndTheMenuShowsTheChange) {
+  StartOn(kWindowsXP);
+  fake::FailCall("NIM_MODIFY");
+  Pick(form, "再起動:Windows 2000");
+  EXPECT_EQ(fake::PendingFailures(), 0);
+  EXPECT_TRUE(fake::RestartRequested());
+  EXPECT_THAT(Texts(), ElementsAre(::testing::_, "タスクトレイにアイコンを登録できません。."));
+  fake::CancelMenu();
+  form->IconRBPopup->Popup(10, 10);
+  std::vector<std::string> shown;
+  for (const auto& item : fake::ShownMenus().back().items)
+    if (item.flags & plat::MF_CHECKED) shown.push_back(item.caption);
+  EXPECT_THAT(shown, ElementsAre("再起動:Windows 2000"));
+  EXPECT_THAT(VisibleMenu(form), ::testing::Contains("変更を元に戻す"));
 }
 
 TEST_F(MainFormChangeTest, WithoutTheFlagRestartIsRequestedDirectly) {
@@ -293,6 +345,104 @@ TEST_F(MainFormSweepTest, EveryFailureOfTheCycleKeepsTheBootFileWhole) {
     StartAgain();
     EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
     EXPECT_FALSE(fake::FileExists(kRestore));
+  }
+}
+
+// Every call of a change chosen from the icon's menu that can fail (the menu and the tip
+// included) fails in turn, and each has its outcome stated here: nothing changed, the change
+// written without a restart, or, where the failure only spoils the look, the restart requested.
+// A call the change makes that has no row here fails the test.
+TEST_F(MainFormSweepTest, EveryFailableCallOfAChangeFromTheIconHasItsOutcome) {
+  enum Outcome { Unchanged, WrittenNotRestarted, Restarted };
+  struct Row {
+    std::string op;
+    int nth;  // 0: every call of op
+    Outcome outcome;
+  };
+  const std::vector<Row> table = {
+      // The menu: no choice reaches the program.
+      {"CreatePopupMenu", 0, Unchanged},
+      {"AppendMenuA", 0, Unchanged},
+      {"TrackPopupMenu", 0, Unchanged},
+      // The restore copy, the entry's name, the confirmation: nothing is written.
+      {"GetFileAttributesA", 1, Restarted},  // looks for a piece of an earlier copy: none is assumed
+      {"GetFileAttributesA", 0, Unchanged},
+      {"CopyFileA", 0, Unchanged},
+      {"MoveFileExA", 0, Unchanged},
+      {"GetPrivateProfileStringA", 0, Unchanged},
+      {"MessageBoxA", 0, Unchanged},
+      {"WritePrivateProfileStringA", 1, Unchanged},
+      {"WritePrivateProfileStringA", 2, WrittenNotRestarted},
+      // The privilege and the restart.
+      {"OpenProcessToken", 0, WrittenNotRestarted},
+      {"LookupPrivilegeValueA", 0, WrittenNotRestarted},
+      {"AdjustTokenPrivileges", 0, WrittenNotRestarted},
+      {"ExitWindowsEx", 0, WrittenNotRestarted},
+      // The tip.
+      {"Shell_NotifyIconA", 0, Restarted},
+      {"NIM_MODIFY", 0, Restarted},
+  };
+  const auto outcomeOf = [&](const std::string& op, int nth) -> const Row* {
+    for (const auto& row : table)
+      if (row.op == op && row.nth == nth) return &row;
+    for (const auto& row : table)
+      if (row.op == op && row.nth == 0) return &row;
+    return nullptr;
+  };
+  // As the program receives it: the icon's callback message, whose handler reports what it raises.
+  const auto chooseFromIcon = [](TMainForm* form) {
+    fake::ChooseMenuCaption("再起動:Windows 2000");
+    plat::SendMessageA(CallbackWindow->Handle(), WM_TRAYICON, form->TrayIcon1->IconID(), plat::WM_RBUTTONDOWN);
+  };
+
+  Arrange(plat::FILE_ATTRIBUTE_ARCHIVE);
+  TMainForm* first = Start();
+  fake::ClearCalls();
+  chooseFromIcon(first);
+  ASSERT_TRUE(fake::RestartRequested());
+  std::vector<std::pair<std::string, int>> calls;
+  std::map<std::string, int> seen;
+  std::set<std::string> used;
+  for (const auto& op : fake::FailableCalls()) {
+    calls.emplace_back(op, ++seen[op]);
+    const Row* row = outcomeOf(op, seen[op]);
+    if (row) used.insert(row->op);
+    EXPECT_NE(row, nullptr) << op << " #" << seen[op] << " has no stated outcome";
+  }
+  for (const auto& row : table) EXPECT_TRUE(used.count(row.op)) << row.op << " is not called by the change";
+
+  for (const auto& [op, nth] : calls) {
+    const Row* row = outcomeOf(op, nth);
+    if (!row) continue;
+    SCOPED_TRACE(op + " #" + std::to_string(nth));
+    fake::Reset();
+    Arrange(plat::FILE_ATTRIBUTE_ARCHIVE);
+    TMainForm* form = StartAgain();  // a fresh application, whose icon has a window of the fresh fake
+    fake::ClearCalls();
+    fake::FailCall(op, nth);
+    chooseFromIcon(form);
+    EXPECT_EQ(fake::PendingFailures(), 0) << "the injected failure did not fire";
+    ExpectWhole("after the change");
+
+    // The menu as its next opening shows it (a failed menu call leaves the scripted choice unused).
+    form->IconRBPopup->OnPopup(form->IconRBPopup);
+    std::vector<std::string> checked;
+    for (int i = 0; i < form->IconRBPopup->Items()->Count(); ++i) {
+      const TMenuItem* item = form->IconRBPopup->Items()->Items(i);
+      if (item->Visible && item->Checked) checked.push_back(item->Caption);
+    }
+    const bool undo = ::testing::Matches(::testing::Contains("変更を元に戻す"))(VisibleMenu(form));
+    EXPECT_EQ(fake::RestartRequested(), row->outcome == Restarted);
+    if (row->outcome == Unchanged) {
+      EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
+      EXPECT_FALSE(undo);
+    } else {
+      EXPECT_EQ(ReadBootValue("boot loader", "timeout"), "0");
+      EXPECT_TRUE(undo) << "the written change is not in the menu";
+    }
+    if (row->outcome == Restarted) {
+      EXPECT_THAT(checked, ElementsAre("再起動:Windows 2000"));
+    }
   }
 }
 

@@ -1,6 +1,5 @@
-// Files of the fake platform. Rules as Windows applies them: a read-only target refuses to be
-// replaced or deleted, a hidden or system one to be replaced by a copy without those attributes,
-// a missing source fails with "file not found".
+// Files of the fake platform, with the rules Windows applies to an existing file in one place
+// (Refusal); the shared file cases (tests/common/FileCases.*) hold them against Wine.
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -50,6 +49,25 @@ NamedObjects& Named() {
 
 const bool registered = (fake::RegisterReset([] { Named() = NamedObjects{}; }), true);
 
+// What a call does to a file that exists already.
+enum class Change {
+  Replace,  // its content goes; the new file asks for newAttributes (CopyFileA, CREATE_ALWAYS)
+  Rename,   // another file takes its name (MoveFileExA with MOVEFILE_REPLACE_EXISTING)
+  Delete,
+  Write,  // opened for writing as it stands
+};
+
+// The error Windows gives, or 0 where the change is allowed. A read-only file refuses every
+// change; a hidden or system file lets itself be replaced only by a file that keeps those
+// attributes, though a rename may replace it.
+plat::DWORD Refusal(const FileSystem::File& file, Change change, plat::DWORD newAttributes = 0) {
+  using namespace plat;
+  if (file.attributes & FILE_ATTRIBUTE_READONLY) return ERROR_ACCESS_DENIED;
+  if (change == Change::Replace && (file.attributes & ~newAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
+    return ERROR_ACCESS_DENIED;
+  return ERROR_SUCCESS;
+}
+
 }  // namespace
 
 namespace fake {
@@ -76,11 +94,8 @@ BOOL CopyFileA(LPCSTR from, LPCSTR to, BOOL failIfExists) {
   if (fs.IsDirectory(to)) return Fail(ERROR_ACCESS_DENIED);
   if (auto* target = fs.Find(to)) {
     if (failIfExists) return Fail(80 /* ERROR_FILE_EXISTS */);
-    // The copy asks for the source's attributes: a hidden or system target lets itself be
-    // replaced only by a file that keeps those attributes.
-    if ((target->attributes & FILE_ATTRIBUTE_READONLY) ||
-        (target->attributes & ~source->attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
-      return Fail(ERROR_ACCESS_DENIED);
+    // The copy asks for the source's attributes.
+    if (DWORD refusal = Refusal(*target, Change::Replace, source->attributes)) return Fail(refusal);
   }
   std::string bytes = source->bytes;
   DWORD attributes = source->attributes | FILE_ATTRIBUTE_ARCHIVE;
@@ -94,13 +109,13 @@ BOOL DeleteFileA(LPCSTR name) {
   auto& fs = FileSystem::Instance();
   auto* f = name ? fs.Find(name) : nullptr;
   if (!f) return Fail(ERROR_FILE_NOT_FOUND);
-  if (f->attributes & FILE_ATTRIBUTE_READONLY) return Fail(ERROR_ACCESS_DENIED);
+  if (DWORD refusal = Refusal(*f, Change::Delete)) return Fail(refusal);
   fs.Remove(name);
   return TRUE;
 }
 
 // A rename: the file keeps its bytes and attributes. A target is replaced only when asked, and
-// never a read-only one or a folder.
+// never a folder. MOVEFILE_WRITE_THROUGH changes nothing in memory; tests assert it in the record.
 BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
   fake::Record("MoveFileExA(" + fake::Arg(from) + ", " + fake::Arg(to) + ", " + std::to_string(flags) + ")");
   if (fake::ShouldFail("MoveFileExA")) return FALSE;
@@ -110,7 +125,7 @@ BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
   if (fs.IsDirectory(to)) return Fail(ERROR_ACCESS_DENIED);
   if (auto* target = fs.Find(to)) {
     if (!(flags & MOVEFILE_REPLACE_EXISTING)) return Fail(183 /* ERROR_ALREADY_EXISTS */);
-    if (target->attributes & FILE_ATTRIBUTE_READONLY) return Fail(ERROR_ACCESS_DENIED);
+    if (DWORD refusal = Refusal(*target, Change::Rename)) return Fail(refusal);
   }
   std::string bytes = source->bytes;
   const DWORD attributes = source->attributes;
@@ -137,7 +152,7 @@ BOOL SetFileAttributesA(LPCSTR name, DWORD attributes) {
   return TRUE;
 }
 
-HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD, void*, DWORD disposition, DWORD, HANDLE) {
+HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD, void*, DWORD disposition, DWORD attributes, HANDLE) {
   fake::Record("CreateFileA(" + fake::Arg(name) + ")");
   if (fake::ShouldFail("CreateFileA") || !name) return INVALID_HANDLE_VALUE;
   auto& fs = FileSystem::Instance();
@@ -145,11 +160,12 @@ HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD, void*, DWORD disposition, D
   auto* f = fs.Find(name);
   if (disposition == OPEN_EXISTING) {
     if (!f) return Fail(fs.IsDirectory(name) ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND), INVALID_HANDLE_VALUE;
-    if (writing && (f->attributes & FILE_ATTRIBUTE_READONLY)) return Fail(ERROR_ACCESS_DENIED), INVALID_HANDLE_VALUE;
+    if (DWORD refusal = writing ? Refusal(*f, Change::Write) : ERROR_SUCCESS)
+      return Fail(refusal), INVALID_HANDLE_VALUE;
   } else if (disposition == CREATE_ALWAYS) {
     if (fs.IsDirectory(name)) return Fail(ERROR_ACCESS_DENIED), INVALID_HANDLE_VALUE;
-    if (f && (f->attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN)))
-      return Fail(ERROR_ACCESS_DENIED), INVALID_HANDLE_VALUE;
+    if (DWORD refusal = f ? Refusal(*f, Change::Replace, attributes) : ERROR_SUCCESS)
+      return Fail(refusal), INVALID_HANDLE_VALUE;
     fs.Put(name, std::string(), f ? f->attributes : FILE_ATTRIBUTE_ARCHIVE);
   } else {
     return Fail(ERROR_INVALID_PARAMETER), INVALID_HANDLE_VALUE;

@@ -1,10 +1,11 @@
-#include <set>
+#include <map>
 #include <string>
 
 #include "platform/Kernel.h"
 #include "platform/Session.h"
 #include "platform/fake/Fake.h"
 #include "platform/fake/FakeSession.h"
+#include "platform/fake/FakeState.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ struct SessionState {
   bool notAssigned = false;
   bool enabled = false;
   bool restart = false;
-  std::set<plat::HANDLE> tokens;
+  std::map<plat::HANDLE, plat::DWORD> tokens;  // open token handles and the access each was opened with
   int nextToken = 0x1000;
 };
 
@@ -44,7 +45,7 @@ BOOL OpenProcessToken(HANDLE process, DWORD access, HANDLE* token) {
                std::to_string(access) + ")");
   if (fake::ShouldFail("OpenProcessToken") || !token) return FALSE;
   *token = reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(S().nextToken++));
-  S().tokens.insert(*token);
+  S().tokens[*token] = access;
   return TRUE;
 }
 
@@ -69,8 +70,15 @@ BOOL AdjustTokenPrivileges(HANDLE token, BOOL disableAll, TOKEN_PRIVILEGES* stat
                std::to_string(disableAll) + ", " + privileges + ", " + std::to_string(length) + ", " +
                (previous ? "previous" : "(null)") + ", " + (returnLength ? "length" : "(null)") + ")");
   if (fake::ShouldFail("AdjustTokenPrivileges")) return FALSE;
-  if (!S().tokens.count(token)) {
+  auto opened = S().tokens.find(token);
+  if (opened == S().tokens.end()) {
     fake::SetLastErrorCode(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  // The handle must have been opened for adjusting, and for querying too when the old state is asked.
+  const DWORD needed = TOKEN_ADJUST_PRIVILEGES | (previous ? TOKEN_QUERY : 0);
+  if ((opened->second & needed) != needed) {
+    fake::SetLastErrorCode(ERROR_ACCESS_DENIED);
     return FALSE;
   }
   if (S().notAssigned) {
@@ -86,6 +94,13 @@ BOOL AdjustTokenPrivileges(HANDLE token, BOOL disableAll, TOKEN_PRIVILEGES* stat
 BOOL ExitWindowsEx(UINT flags, DWORD reason) {
   fake::Record("ExitWindowsEx(" + std::to_string(flags) + ", " + std::to_string(reason) + ")");
   if (fake::ShouldFail("ExitWindowsEx")) return FALSE;
+  // Windows NT refuses a restart to a process that has not enabled its shutdown privilege; the
+  // platform bit of the version marks Windows 95, 98 and Me, which have none.
+  const bool nt = (fake::Version() & 0x80000000u) == 0;
+  if (nt && !S().enabled) {
+    fake::SetLastErrorCode(1314 /* ERROR_PRIVILEGE_NOT_HELD */);
+    return FALSE;
+  }
   S().restart = true;
   return TRUE;
 }

@@ -3,6 +3,7 @@
 
 #include "platform/Kernel.h"
 #include "platform/fake/Fake.h"
+#include "platform/fake/FakeState.h"
 #include "platform/fake/FileSystem.h"
 
 namespace fake {
@@ -114,6 +115,7 @@ void Record(const std::string& call) { S().calls.push_back(call); }
 std::string Arg(const char* text) { return text ? std::string(text) : std::string("(null)"); }
 void SetLastErrorCode(plat::DWORD code) { S().lastError = code; }
 void SetVersion(plat::DWORD version) { S().version = version; }
+plat::DWORD Version() { return S().version; }
 void SetModuleFileName(const std::string& path) { S().moduleFileName = path; }
 void AddModule(plat::HMODULE module, const std::string& path) { S().modules[module] = path; }
 
