@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <type_traits>
 
 #include "classlib/Forms.h"
 #include "platform/Kernel.h"
@@ -81,6 +82,8 @@ std::string TApplication::ExeName() const {
 HWND TApplication::Handle() {
   if (FHandle) return FHandle;
   WNDCLASSA wc{};
+  static_assert(std::is_same_v<decltype(&TApplication::AppWndProc), WNDPROC> && IsWinapi<WNDPROC>,
+                "AppWndProc must be a WNDPROC: stdcall and noexcept");
   wc.lpfnWndProc = &TApplication::AppWndProc;
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
@@ -95,7 +98,7 @@ HWND TApplication::Handle() {
   return FHandle;
 }
 
-LRESULT PLAT_WINAPI TApplication::AppWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT PLAT_WINAPI TApplication::AppWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
   auto* self = reinterpret_cast<TApplication*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
   if (!self && msg == WM_NCCREATE) {
     self = static_cast<TApplication*>(reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpCreateParams);

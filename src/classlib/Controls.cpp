@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <type_traits>
 #include <typeinfo>
 
 #include "classlib/Forms.h"
@@ -299,7 +300,10 @@ void TWinControl::VisibleChanged() {
   if (FHandle) ShowWindow(FHandle, FVisible ? SW_SHOW : SW_HIDE);
 }
 
-LRESULT PLAT_WINAPI TWinControl::InitWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+static_assert(std::is_same_v<decltype(&TWinControl::InitWndProc), WNDPROC> && IsWinapi<WNDPROC>,
+              "InitWndProc must be a WNDPROC: stdcall and noexcept");
+
+LRESULT PLAT_WINAPI TWinControl::InitWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
   auto* self = reinterpret_cast<TWinControl*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
   if (!self && msg == WM_NCCREATE) {
     self = static_cast<TWinControl*>(reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpCreateParams);

@@ -195,7 +195,7 @@ class TWinControl : public TControl {
 
   // The window procedure of every class registered by TWinControl.
   static plat::LRESULT PLAT_WINAPI InitWndProc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wParam,
-                                               plat::LPARAM lParam);
+                                               plat::LPARAM lParam) noexcept;
 
  protected:
   virtual void CreateParams(TCreateParams& Params);

@@ -214,7 +214,7 @@ class TApplication : public TComponent {
  private:
   friend class TForm;
   static plat::LRESULT PLAT_WINAPI AppWndProc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wParam,
-                                              plat::LPARAM lParam);
+                                              plat::LPARAM lParam) noexcept;
   plat::HWND FHandle = nullptr;
   std::string FTitle;
   bool FTitleSet = false;

@@ -96,6 +96,38 @@ struct IPersistFile : IPersist {
   virtual HRESULT PLAT_WINAPI GetCurFile(LPOLESTR* ppszFileName) = 0;
 };
 
+// The system calls these through their vtables: a method without the stdcall convention builds
+// and crashes on 32-bit Windows. One check per method, so a missing one fails the build.
+#define PLAT_CHECK_WINAPI(I, M) static_assert(IsWinapi<decltype(&I::M)>, #I "::" #M " needs PLAT_WINAPI")
+PLAT_CHECK_WINAPI(IUnknown, QueryInterface);
+PLAT_CHECK_WINAPI(IUnknown, AddRef);
+PLAT_CHECK_WINAPI(IUnknown, Release);
+PLAT_CHECK_WINAPI(IShellLinkA, GetPath);
+PLAT_CHECK_WINAPI(IShellLinkA, GetIDList);
+PLAT_CHECK_WINAPI(IShellLinkA, SetIDList);
+PLAT_CHECK_WINAPI(IShellLinkA, GetDescription);
+PLAT_CHECK_WINAPI(IShellLinkA, SetDescription);
+PLAT_CHECK_WINAPI(IShellLinkA, GetWorkingDirectory);
+PLAT_CHECK_WINAPI(IShellLinkA, SetWorkingDirectory);
+PLAT_CHECK_WINAPI(IShellLinkA, GetArguments);
+PLAT_CHECK_WINAPI(IShellLinkA, SetArguments);
+PLAT_CHECK_WINAPI(IShellLinkA, GetHotkey);
+PLAT_CHECK_WINAPI(IShellLinkA, SetHotkey);
+PLAT_CHECK_WINAPI(IShellLinkA, GetShowCmd);
+PLAT_CHECK_WINAPI(IShellLinkA, SetShowCmd);
+PLAT_CHECK_WINAPI(IShellLinkA, GetIconLocation);
+PLAT_CHECK_WINAPI(IShellLinkA, SetIconLocation);
+PLAT_CHECK_WINAPI(IShellLinkA, SetRelativePath);
+PLAT_CHECK_WINAPI(IShellLinkA, Resolve);
+PLAT_CHECK_WINAPI(IShellLinkA, SetPath);
+PLAT_CHECK_WINAPI(IPersist, GetClassID);
+PLAT_CHECK_WINAPI(IPersistFile, IsDirty);
+PLAT_CHECK_WINAPI(IPersistFile, Load);
+PLAT_CHECK_WINAPI(IPersistFile, Save);
+PLAT_CHECK_WINAPI(IPersistFile, SaveCompleted);
+PLAT_CHECK_WINAPI(IPersistFile, GetCurFile);
+#undef PLAT_CHECK_WINAPI
+
 // S_OK, or S_FALSE when the thread had COM already: both must be matched by CoUninitialize.
 HRESULT CoInitialize(LPVOID pvReserved);
 void CoUninitialize();

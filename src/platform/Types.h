@@ -21,6 +21,23 @@ struct HBRUSH__;
 
 namespace plat {
 
+// Whether a function or member function pointer type has the system's calling convention. On
+// i686 a method without it is thiscall and a function cdecl: both link and crash on the first
+// call from the system. Elsewhere there is one convention, so every pointer has it.
+#if defined(_WIN32) && !defined(_WIN64)
+template <class F>
+inline constexpr bool IsWinapi = false;
+template <class R, class C, class... A>
+inline constexpr bool IsWinapi<R (PLAT_WINAPI C::*)(A...)> = true;
+template <class R, class... A>
+inline constexpr bool IsWinapi<R(PLAT_WINAPI*)(A...)> = true;
+template <class R, class... A>
+inline constexpr bool IsWinapi<R(PLAT_WINAPI*)(A...) noexcept> = true;
+#else
+template <class F>
+inline constexpr bool IsWinapi = true;
+#endif
+
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
 using DWORD = std::uint32_t;

@@ -5,7 +5,9 @@
 
 namespace plat {
 
-using WNDPROC = LRESULT(PLAT_WINAPI*)(HWND, UINT, WPARAM, LPARAM);
+// noexcept: an exception cannot cross the system's frames on 32-bit Windows, so a window
+// procedure catches at its edge; the type holds every one to that.
+using WNDPROC = LRESULT(PLAT_WINAPI*)(HWND, UINT, WPARAM, LPARAM) noexcept;
 
 struct WNDCLASSA {
   UINT style;

@@ -27,6 +27,7 @@ class TProbe : public TWinControl {
     log.push_back("callback " + std::to_string(Message.WParam) + " " + std::to_string(Message.LParam));
     if (Message.LParam == 0) throw Exception("Broken callback");
     if (Message.LParam == 1) throw std::runtime_error("not ours");
+    if (Message.LParam == 2) throw 42;
     Message.Result = 7;
   }
   void WMDestroy(TMessage& Message) {
@@ -82,6 +83,21 @@ TEST_F(WinControl, AnExceptionInAHandlerIsReportedAndStaysInside) {
   EXPECT_EQ(fake::MessageBoxes()[0].type, plat::MB_OK | plat::MB_ICONERROR);
   EXPECT_EQ(fake::MessageBoxes()[0].owner, Application->Handle());
   EXPECT_EQ(fake::MessageBoxes()[1].text, "not ours.");
+}
+
+// The window procedure is noexcept, as the system needs: an error that left it would end this
+// process. Through the loop, each error is reported and the next message still handled.
+TEST_F(WinControl, ErrorsOfHandlersInTheLoopAreReportedAndTheLoopRunsOn) {
+  TProbe probe(nullptr);
+  plat::HWND h = probe.Handle();
+  for (plat::LPARAM kind : {0, 1, 2, 3}) plat::PostMessageA(h, kCallback, 5, kind);
+  plat::PostQuitMessage(0);
+  Application->Run();
+  EXPECT_THAT(probe.log, ElementsAre("callback 5 0", "callback 5 1", "callback 5 2", "callback 5 3"));
+  std::vector<std::string> reports;
+  for (const auto& box : fake::MessageBoxes()) reports.push_back(box.text);
+  EXPECT_THAT(reports, ElementsAre("Broken callback.", "not ours.", "Unknown exception."));
+  EXPECT_TRUE(plat::IsWindow(h));
 }
 
 TEST_F(WinControl, NoMessageReachesTheObjectOnceItsDestructionBegins) {

@@ -14,7 +14,7 @@ using FakeUser = FakeTest;
 
 std::vector<std::string> seen;
 
-plat::LRESULT PLAT_WINAPI LoggingProc(plat::HWND h, plat::UINT msg, plat::WPARAM w, plat::LPARAM l) {
+plat::LRESULT PLAT_WINAPI LoggingProc(plat::HWND h, plat::UINT msg, plat::WPARAM w, plat::LPARAM l) noexcept {
   seen.push_back(std::to_string(msg));
   if (msg == plat::WM_USER) return 42;
   return plat::DefWindowProcA(h, msg, w, l);

@@ -207,6 +207,25 @@ TEST_F(Forms, ClosingTheMainFormEndsTheLoop) {
   EXPECT_TRUE(plat::IsWindow(form->Handle()));  // destroyed with the application, not by the close
 }
 
+// The application's window procedure catches at its edge as the controls' one does: a failing
+// close is reported, and the program stays until a close that works.
+TEST_F(Forms, AnErrorOfCloseAtTheApplicationsWindowIsReportedAndTheProgramStays) {
+  Application->CreateForm(form);
+  Application->SetShowMainForm(false);
+  form->OnClose = [](TObject*, TCloseAction&) { throw Exception("閉じられません"); };
+  plat::PostMessageA(Application->Handle(), plat::WM_CLOSE, 0, 0);
+  plat::PostMessageA(Application->Handle(), plat::WM_USER, 0, 0);
+  Application->ProcessMessages();
+  ASSERT_EQ(fake::MessageBoxes().size(), 1u);
+  EXPECT_EQ(fake::MessageBoxes()[0].text, "閉じられません.");
+  EXPECT_FALSE(Application->Terminated());
+  EXPECT_THAT(fake::QueuedMessages(), IsEmpty());
+  form->OnClose = nullptr;
+  plat::PostMessageA(Application->Handle(), plat::WM_CLOSE, 0, 0);
+  Application->Run();
+  EXPECT_TRUE(Application->Terminated());
+}
+
 TEST_F(Forms, CloseOfAnotherFormFollowsItsCloseAction) {
   Application->CreateForm(form);
   TTestForm* other = nullptr;

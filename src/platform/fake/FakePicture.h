@@ -35,7 +35,8 @@ int LiveGdiObjects();                                // fonts and bitmaps not de
 int OpenDCs();                                       // GetDC without ReleaseDC
 
 // The window procedure of the predefined "STATIC" class, and what a static window holds.
-plat::LRESULT PLAT_WINAPI StaticWndProc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam);
+plat::LRESULT PLAT_WINAPI StaticWndProc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wParam,
+                                        plat::LPARAM lParam) noexcept;
 plat::HBITMAP StaticImage(plat::HWND hwnd);
 plat::HFONT StaticFont(plat::HWND hwnd);
 

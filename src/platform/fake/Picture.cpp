@@ -25,7 +25,7 @@ const bool registered = (fake::RegisterReset([] { S() = State{}; }), true);
 
 namespace fake {
 
-plat::LRESULT PLAT_WINAPI StaticWndProc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) {
+plat::LRESULT PLAT_WINAPI StaticWndProc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) noexcept {
   switch (msg) {
     case plat::STM_SETIMAGE: {
       if (wParam != plat::IMAGE_BITMAP) return 0;

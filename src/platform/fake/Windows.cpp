@@ -77,7 +77,7 @@ LPARAM ClientSizeParam(const Window& w) {
   return MAKELPARAM(static_cast<WORD>(cx), static_cast<WORD>(cy));
 }
 
-LRESULT PLAT_WINAPI ButtonProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+LRESULT PLAT_WINAPI ButtonProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) noexcept {
   Window* self = Find(hwnd);
   if (self && msg == BM_CLICK) {
     if (self->state.enabled && self->state.parent)

@@ -15,7 +15,14 @@ static_assert(sizeof(WNDCLASSA) == sizeof(::WNDCLASSA) && offsetof(WNDCLASSA, lp
 static_assert(sizeof(CREATESTRUCTA) == sizeof(::CREATESTRUCTA) && offsetof(CREATESTRUCTA, dwExStyle) == offsetof(::CREATESTRUCTA, dwExStyle));
 static_assert(sizeof(MSG) == sizeof(::MSG) && offsetof(MSG, pt) == offsetof(::MSG, pt));
 static_assert(sizeof(POINT) == sizeof(::POINT) && sizeof(RECT) == sizeof(::RECT));
-static_assert(std::is_same_v<WNDPROC, ::WNDPROC>);
+// The system's procedure type, with its convention, plus our noexcept.
+template <class F>
+struct WithNoexcept;
+template <class R, class... A>
+struct WithNoexcept<R(PLAT_WINAPI*)(A...)> {
+  using type = R(PLAT_WINAPI*)(A...) noexcept;
+};
+static_assert(std::is_same_v<WNDPROC, WithNoexcept<::WNDPROC>::type>);
 
 ATOM RegisterClassA(const WNDCLASSA* wc) { return ::RegisterClassA(reinterpret_cast<const ::WNDCLASSA*>(wc)); }
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,

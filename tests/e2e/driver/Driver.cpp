@@ -128,7 +128,7 @@ struct Search {
   HWND found;
 };
 
-BOOL CALLBACK MatchVisible(HWND window, LPARAM param) {
+BOOL CALLBACK MatchVisible(HWND window, LPARAM param) noexcept {
   auto* s = reinterpret_cast<Search*>(param);
   if (IsWindowVisible(window) && ClassOf(window) == s->cls) {
     s->found = window;
@@ -143,7 +143,7 @@ HWND VisibleOfClass(const char* cls) {
   return search.found;
 }
 
-BOOL CALLBACK Collect(HWND window, LPARAM param) {
+BOOL CALLBACK Collect(HWND window, LPARAM param) noexcept {
   reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
   return TRUE;
 }

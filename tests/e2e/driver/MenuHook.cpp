@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "MenuHook.h"
 
@@ -74,7 +75,13 @@ void DumpScroll(HWND window, int bar) {
 
 }  // namespace
 
-extern "C" __declspec(dllexport) LRESULT CALLBACK E2EMenuHook(int code, WPARAM wParam, LPARAM lParam) {
+// Exported undecorated on i686 too (the build links with --kill-at): the driver asks for this name.
+extern "C" __declspec(dllexport) LRESULT CALLBACK E2EMenuHook(int code, WPARAM wParam, LPARAM lParam) noexcept;
+
+// The driver reaches it through GetProcAddress, where no type check would catch another convention.
+static_assert(std::is_convertible_v<decltype(&E2EMenuHook), HOOKPROC>);
+
+LRESULT CALLBACK E2EMenuHook(int code, WPARAM wParam, LPARAM lParam) noexcept {
   if (code == HC_ACTION) {
     const CWPSTRUCT* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
     static const UINT readMenu = RegisterWindowMessageA(e2ehook::kReadMenuMessage);

@@ -16,6 +16,13 @@ constexpr UINT kCallbackMessage = 1224;
 constexpr UINT kIconId = 7;
 enum : UINT { kAlpha = 101, kBeta = 102, kNotice = 103, kShow = 104, kQuit = 105, kStartup = 106, kRestart = 107 };
 
+// The record as Windows 2000's shell knows it (up to the balloon fields): a larger cbSize may be
+// refused there, and later shells still take this one.
+constexpr DWORD kNotifyIconSize = NOTIFYICONDATAA_V2_SIZE;
+#ifndef _WIN64
+static_assert(kNotifyIconSize == 488);
+#endif
+
 HWND g_callback = nullptr;
 HWND g_main = nullptr;
 
@@ -94,14 +101,14 @@ void PopUp(HWND window) {
   Command(id);
 }
 
-LRESULT CALLBACK CallbackProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK CallbackProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   if (message == kCallbackMessage && wParam == kIconId && lParam == WM_RBUTTONDOWN) {
     PopUp(window);
     return 0;
   }
   if (message == WM_DESTROY) {
     NOTIFYICONDATAA icon = {};
-    icon.cbSize = sizeof icon;
+    icon.cbSize = kNotifyIconSize;
     icon.hWnd = window;
     icon.uID = kIconId;
     Shell_NotifyIconA(NIM_DELETE, &icon);
@@ -111,7 +118,7 @@ LRESULT CALLBACK CallbackProc(HWND window, UINT message, WPARAM wParam, LPARAM l
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
     Command(LOWORD(wParam));
     return 0;
@@ -147,7 +154,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kBeta)), instance, nullptr);
 
   NOTIFYICONDATAA icon = {};
-  icon.cbSize = sizeof icon;
+  icon.cbSize = kNotifyIconSize;
   icon.hWnd = g_callback;
   icon.uID = kIconId;
   icon.uFlags = NIF_ICON | NIF_MESSAGE | NIF_TIP;
