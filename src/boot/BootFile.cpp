@@ -1,9 +1,8 @@
 #include "boot/BootFile.h"
 
-#include <utility>
-
 #include "boot/BootConfig.h"
 #include "classlib/IniFiles.h"
+#include "classlib/LibraryTexts.h"
 #include "classlib/SysUtils.h"
 #include "platform/Platform.h"
 
@@ -47,8 +46,8 @@ bool CopyWholeFile(const std::string& source, const std::string& target) {
   return whole;
 }
 
-TBootFile::TBootFile(const std::string& exeName, TBootMessages messages)
-    : FMessages(std::move(messages)), FExeFolder(ExtractFilePath(exeName)), FMasterBackupPath(CopyName(".master.bak")) {}
+TBootFile::TBootFile(const std::string& exeName)
+    : FExeFolder(ExtractFilePath(exeName)), FMasterBackupPath(CopyName(".master.bak")) {}
 
 std::string TBootFile::CopyName(const char* suffix) const {
   return FExeFolder + ExtractFileName(BootIniPath) + suffix;
@@ -56,7 +55,8 @@ std::string TBootFile::CopyName(const char* suffix) const {
 
 bool TBootFile::TakeMasterBackupIfMissing() {
   if (FileExists(FMasterBackupPath)) return false;
-  if (!CopyWholeFile(BootIniPath, FMasterBackupPath)) throw Exception(FMessages.BackupFailed(FMasterBackupPath));
+  if (!CopyWholeFile(BootIniPath, FMasterBackupPath))
+    throw Exception(Format(LibraryTexts().BackupFailed, FMasterBackupPath));
   return true;
 }
 
@@ -78,7 +78,7 @@ void TBootFile::PutRestoreCopyBack() {
   // nothing put back.
   if (!plat::CopyFileA(FRestoreCopyPath.c_str(), BootIniPath.c_str(), plat::FALSE) &&
       !SameBytes(FRestoreCopyPath, BootIniPath))
-    throw Exception(FMessages.BackupFailed(BootIniPath));
+    throw Exception(Format(LibraryTexts().BackupFailed, BootIniPath));
   if (!plat::DeleteFileA(FRestoreCopyPath.c_str())) RaiseLocated();
 }
 
@@ -88,7 +88,7 @@ void TBootFile::ReadEntryKeys(TStringList* keys) const {
 
 std::string TBootFile::ReadEntryName(const std::string& key) const {
   auto name = FindEntryName(key);
-  if (!name) throw Exception(FMessages.ValueNotRead(OperatingSystemsSection, key));
+  if (!name) throw Exception(Format(LibraryTexts().ValueNotRead, OperatingSystemsSection, key));
   return *name;
 }
 
@@ -102,7 +102,8 @@ void TBootFile::TakeRestoreCopy() {
   // After a change of this run, a fresh copy would hold the changed file, and the next start would
   // "restore" that.
   if (FChangeWritten) return;
-  if (!CopyWholeFile(BootIniPath, FRestoreCopyPath)) throw Exception(FMessages.BackupFailed(FRestoreCopyPath));
+  if (!CopyWholeFile(BootIniPath, FRestoreCopyPath))
+    throw Exception(Format(LibraryTexts().BackupFailed, FRestoreCopyPath));
 }
 
 void TBootFile::WriteChange(const std::string& key) {

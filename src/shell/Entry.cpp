@@ -5,13 +5,9 @@
 #include "shell/Texts.h"
 #include "version/Version.h"
 
-int RunApplication(const std::string& title, const std::function<void()>& createForms) {
+int RunApplication(const std::function<void()>& steps) {
   try {
-    Application->Initialize();
-    Application->SetTitle(title);
-    createForms();
-    Application->SetShowMainForm(false);
-    Application->Run();
+    steps();
   } catch (...) {
     HandleException();
   }
@@ -19,11 +15,15 @@ int RunApplication(const std::string& title, const std::function<void()>& create
   return 0;
 }
 
-int RunTarnwick() {
+void StartTarnwick() {
   ChooseLanguage();
-  return RunApplication("Tarnwick 2000", [] {
-    Application->CreateForm(MainForm);
-    Application->CreateForm(AboutBox);
-    AboutBox->SetCaption(Texts().AboutItem);
-  });
+  Application->Initialize();
+  Application->SetTitle("Tarnwick 2000");
+  Application->CreateForm(MainForm);
+  Application->CreateForm(AboutBox);
+  AboutBox->SetCaption(Texts().AboutItem);
+  Application->SetShowMainForm(false);
+  Application->Run();
 }
+
+int RunTarnwick() { return RunApplication(StartTarnwick); }

@@ -36,7 +36,7 @@ std::string AsCaption(const std::string& name) {
 
 }  // namespace
 
-TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner), FBootFile(Application->ExeName(), BootMessages()) {}
+TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner), FBootFile(Application->ExeName()) {}
 
 TMainForm::~TMainForm() {
   // Normally released by FormClose; a restart ends the program without closing the window.
