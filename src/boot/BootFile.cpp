@@ -5,6 +5,7 @@
 
 #include "boot/BootConfig.h"
 #include "classlib/IniFiles.h"
+#include "classlib/LibraryTexts.h"
 #include "classlib/SysUtils.h"
 #include "platform/Kernel.h"
 
@@ -80,8 +81,8 @@ bool CopyWholeFile(const std::string& source, const std::string& target) {
   return whole;
 }
 
-TBootFile::TBootFile(const std::string& exeName, TBootMessages messages)
-    : FMessages(std::move(messages)), FExeFolder(ExtractFilePath(exeName)), FMasterBackupPath(CopyName(".master.bak")) {}
+TBootFile::TBootFile(const std::string& exeName)
+    : FExeFolder(ExtractFilePath(exeName)), FMasterBackupPath(CopyName(".master.bak")) {}
 
 std::string TBootFile::CopyName(const char* suffix) const {
   return FExeFolder + ExtractFileName(BootIniPath) + suffix;
@@ -89,7 +90,8 @@ std::string TBootFile::CopyName(const char* suffix) const {
 
 bool TBootFile::TakeMasterBackupIfMissing() {
   if (FileExists(FMasterBackupPath)) return false;
-  if (!CopyWholeFile(BootIniPath, FMasterBackupPath)) throw Exception(FMessages.BackupFailed(FMasterBackupPath));
+  if (!CopyWholeFile(BootIniPath, FMasterBackupPath))
+    throw Exception(Format(LibraryTexts().BackupFailed, FMasterBackupPath));
   return true;
 }
 
@@ -117,7 +119,7 @@ TRestoreOutcome TBootFile::PutBackWhatTheChangeWrote() const {
   // A restore copy that cannot be read holds nothing to compare or put back: it stays, and the
   // next start tries again.
   const auto copy = BytesOf(FRestoreCopyPath);
-  if (!copy) throw Exception(FMessages.BackupFailed(BootIniPath));
+  if (!copy) throw Exception(Format(LibraryTexts().BackupFailed, BootIniPath));
   // Missing (made again from the copy), unreadable, or a copy back's piece: the restore copy's
   // first bytes, fewer of them, as a copy back that broke off leaves them. These go back whole.
   const auto boot = BytesOf(BootIniPath);
@@ -152,12 +154,12 @@ std::string TBootFile::ReplayedChange(const std::string& key) const {
   const TScratchFile scratch(CopyName(".replay.tmp"));
   if (!plat::CopyFileA(FRestoreCopyPath.c_str(), scratch.Path().c_str(), plat::FALSE) ||
       !plat::SetFileAttributesA(scratch.Path().c_str(), plat::FILE_ATTRIBUTE_NORMAL))
-    throw Exception(FMessages.BackupFailed(scratch.Path()));
+    throw Exception(Format(LibraryTexts().BackupFailed, scratch.Path()));
   TIniFile replay(scratch.Path());
   WriteTimeout(replay);
   WriteDefault(replay, key);
   const auto replayed = BytesOf(scratch.Path());
-  if (!replayed) throw Exception(FMessages.BackupFailed(scratch.Path()));
+  if (!replayed) throw Exception(Format(LibraryTexts().BackupFailed, scratch.Path()));
   return *replayed;
 }
 
@@ -165,7 +167,7 @@ std::string TBootFile::ReplayedChange(const std::string& key) const {
 // copy stays until that has worked, so a copy back that broke off is redone by the next start.
 void TBootFile::CopyBack() const {
   if (!plat::CopyFileA(FRestoreCopyPath.c_str(), BootIniPath.c_str(), plat::FALSE))
-    throw Exception(FMessages.BackupFailed(BootIniPath));
+    throw Exception(Format(LibraryTexts().BackupFailed, BootIniPath));
 }
 
 // The two values written back as the change writes them, every other line left as the user wrote
@@ -179,7 +181,7 @@ void TBootFile::PutValuesBack() const {
   try {
     for (int i = 0; i < 2; ++i) values[i] = ReadBootLoaderValue(copy, names[i]);
   } catch (const TUnreadable&) {
-    throw Exception(FMessages.BackupFailed(BootIniPath));
+    throw Exception(Format(LibraryTexts().BackupFailed, BootIniPath));
   }
   TIniFile bootIni(BootIniPath);
   for (int i = 0; i < 2; ++i) {
@@ -197,7 +199,7 @@ void TBootFile::ReadEntryKeys(TStringList* keys) const {
 
 std::string TBootFile::ReadEntryName(const std::string& key) const {
   auto name = FindEntryName(key);
-  if (!name) throw Exception(FMessages.ValueNotRead(OperatingSystemsSection, key));
+  if (!name) throw Exception(Format(LibraryTexts().ValueNotRead, OperatingSystemsSection, key));
   return *name;
 }
 
@@ -211,7 +213,8 @@ void TBootFile::TakeRestoreCopy() {
   // After a change of this run, a fresh copy would hold the changed file, and the next start would
   // "restore" that.
   if (FChangeWritten) return;
-  if (!CopyWholeFile(BootIniPath, FRestoreCopyPath)) throw Exception(FMessages.BackupFailed(FRestoreCopyPath));
+  if (!CopyWholeFile(BootIniPath, FRestoreCopyPath))
+    throw Exception(Format(LibraryTexts().BackupFailed, FRestoreCopyPath));
 }
 
 void TBootFile::WriteChange(const std::string& key) {

@@ -1,7 +1,6 @@
 #pragma once
 // The boot file, its two copies beside the executable and the change that makes one entry the
 // loader's default. No window: the caller asks the user and shows what happened.
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,16 +17,11 @@ enum class TRestoreOutcome {
   ChangedAgain,     // edited since the change, "timeout" no longer "0": the change was gone, nothing written
 };
 
-// What the user is told when a boot file operation fails, in the program's language.
-struct TBootMessages {
-  std::function<std::string(const std::string& fileName)> BackupFailed;
-  std::function<std::string(const std::string& section, const std::string& key)> ValueNotRead;
-};
-
 class TBootFile {
  public:
-  // The copies are named after the boot file and kept in the executable's folder.
-  TBootFile(const std::string& exeName, TBootMessages messages);
+  // The copies are named after the boot file and kept in the executable's folder. Failures are told
+  // in the handed-down texts (BackupFailed, ValueNotRead).
+  explicit TBootFile(const std::string& exeName);
 
   const std::string& MasterBackupPath() const { return FMasterBackupPath; }
   // Empty until LocateRestoreCopyAndRestore has run: a start that failed before it leaves no
@@ -77,7 +71,6 @@ class TBootFile {
   void CopyBack() const;
   void PutValuesBack() const;
 
-  TBootMessages FMessages;
   std::string FExeFolder;
   std::string FMasterBackupPath;
   std::string FRestoreCopyPath;

@@ -1,13 +1,9 @@
 #include "classlib/Dialogs.h"
 
 #include "classlib/Forms.h"
+#include "classlib/LibraryTexts.h"
 
 using namespace plat;
-
-std::string SMsgDlgWarning = "警告";
-std::string SMsgDlgError = "エラー";
-std::string SMsgDlgInformation = "情報";
-std::string SMsgDlgConfirm = "確認";
 
 void ShowMessage(const std::string& Msg) { Application->MessageBox(Msg, Application->Title(), MB_OK); }
 
@@ -30,12 +26,21 @@ int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Butto
     if (s.buttons.Bits() == Buttons.Bits()) flags = s.flags, known = true;
   if (!known) throw EInvalidOperation("MessageDlg: no system box has this set of buttons");
 
+  const TLibraryTexts& texts = LibraryTexts();
   std::string caption;
   switch (DlgType) {
-    case mtWarning: caption = SMsgDlgWarning, flags |= MB_ICONWARNING; break;
-    case mtError: caption = SMsgDlgError, flags |= MB_ICONERROR; break;
-    case mtInformation: caption = SMsgDlgInformation, flags |= MB_ICONINFORMATION; break;
-    case mtConfirmation: caption = SMsgDlgConfirm, flags |= MB_ICONQUESTION; break;
+    case mtWarning:
+      caption = texts.WarningCaption, flags |= MB_ICONWARNING;
+      break;
+    case mtError:
+      caption = texts.ErrorCaption, flags |= MB_ICONERROR;
+      break;
+    case mtInformation:
+      caption = texts.InformationCaption, flags |= MB_ICONINFORMATION;
+      break;
+    case mtConfirmation:
+      caption = texts.ConfirmationCaption, flags |= MB_ICONQUESTION;
+      break;
     case mtCustom: caption = Application->Title(); break;
   }
   return Application->MessageBox(Msg, caption, flags);

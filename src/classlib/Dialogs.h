@@ -22,13 +22,8 @@ class TMsgDlgButtons {
 // The application title as caption, no symbol, one OK button.
 void ShowMessage(const std::string& Msg);
 
-// Captions of the dialog types; an application may put them in its language.
-extern std::string SMsgDlgWarning;      // "警告"
-extern std::string SMsgDlgError;        // "エラー"
-extern std::string SMsgDlgInformation;  // "情報"
-extern std::string SMsgDlgConfirm;      // "確認"
-
-// Caption and symbol from the type (SMsgDlgError with the error symbol for mtError, and so on;
+// Caption and symbol from the type (the handed-down ErrorCaption with the error symbol for mtError,
+// and so on;
 // the application title for mtCustom). The buttons are those of one of the system's sets:
 // OK; OK, Cancel; Yes, No; Yes, No, Cancel; Retry, Cancel; Abort, Retry, Ignore. Any other set
 // raises EInvalidOperation. Returns the mr... value of the button pressed.

@@ -1,5 +1,6 @@
 #include "classlib/Forms.h"
 
+#include "classlib/LibraryTexts.h"
 #include "classlib/StdCtrls.h"
 #include "platform/Nls.h"
 #include "platform/Picture.h"
@@ -23,12 +24,9 @@ TForm::~TForm() {
   if (FFontHandle) DeleteObject(FFontHandle);
 }
 
-std::string SUIFontName = "ＭＳ Ｐゴシック";
-std::uint8_t SUIFontCharset = 128;
-
-void SetJapaneseUIFont(TFormFont& font) {
-  font.Name = SUIFontName;
-  font.Charset = SUIFontCharset;
+void SetLanguageFont(TFormFont& font) {
+  font.Name = LibraryTexts().FontName;
+  font.Charset = LibraryTexts().FontCharset;
 }
 
 HFONT TForm::FontHandle() {

@@ -52,12 +52,9 @@ struct TFormFont {
   TColor Color = clWindowText;
 };
 
-// The font of forms laid out in "ＭＳ Ｐゴシック": that font in the Shift-JIS set unless the
-// application names another. A system without it would draw that set's texts as garbage, so
-// there the application names a font every Western Windows has, in the default set.
-extern std::string SUIFontName;      // "ＭＳ Ｐゴシック"
-extern std::uint8_t SUIFontCharset;  // 128, the Shift-JIS set
-void SetJapaneseUIFont(TFormFont& font);
+// Sets the font of the application's language, name and character set, as handed down with its
+// texts: a system without the Japanese font would draw the Shift-JIS set's texts as garbage.
+void SetLanguageFont(TFormFont& font);
 
 class TForm : public TWinControl {
  public:

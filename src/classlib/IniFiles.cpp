@@ -2,9 +2,8 @@
 
 #include <vector>
 
+#include "classlib/LibraryTexts.h"
 #include "platform/Platform.h"
-
-std::string SIniFileWriteError = "%s に書き込めません";
 
 namespace {
 
@@ -59,7 +58,7 @@ bool TIniFile::ValueExists(const std::string& section, const std::string& ident)
 
 void TIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
   if (!plat::WritePrivateProfileStringA(section.c_str(), ident.c_str(), value.c_str(), FFileName.c_str()))
-    throw Exception(Format(SIniFileWriteError, FFileName));
+    throw Exception(Format(LibraryTexts().WriteError, FFileName));
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& ident, int value) {
@@ -68,5 +67,5 @@ void TIniFile::WriteInteger(const std::string& section, const std::string& ident
 
 void TIniFile::DeleteKey(const std::string& section, const std::string& ident) {
   if (!plat::WritePrivateProfileStringA(section.c_str(), ident.c_str(), nullptr, FFileName.c_str()))
-    throw Exception(Format(SIniFileWriteError, FFileName));
+    throw Exception(Format(LibraryTexts().WriteError, FFileName));
 }

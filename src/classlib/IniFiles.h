@@ -4,9 +4,6 @@
 #include "classlib/Component.h"
 #include "classlib/StringList.h"
 
-// The message of a refused write, %s the file's path; an application may put it in its language.
-extern std::string SIniFileWriteError;  // "%s に書き込めません"
-
 // Profile file accessor; creating it only records the path.
 class TIniFile : public TObject {
  public:
@@ -19,7 +16,7 @@ class TIniFile : public TObject {
   int ReadInteger(const std::string& section, const std::string& ident, int def) const;
   // Whether the section lists the key (a line with "=").
   bool ValueExists(const std::string& section, const std::string& ident) const;
-  // Raise Exception SIniFileWriteError when the platform refuses the write.
+  // Raise Exception with the handed-down WriteError when the platform refuses the write.
   void WriteString(const std::string& section, const std::string& ident, const std::string& value);
   void WriteInteger(const std::string& section, const std::string& ident, int value);
   // Removes the key's line; a key that is not there is no error.

@@ -83,7 +83,8 @@ std::size_t LastDelimiter(const std::string& delimiters, const std::string& text
 
 namespace {
 
-constexpr const char* kPathDelimiters = "\\/:";
+// The VCL's routines split at "\" and a drive's ":" only; "/" stays part of the name.
+constexpr const char* kPathDelimiters = "\\:";
 
 std::size_t FileNameStart(const std::string& path) {
   std::size_t p = LastDelimiter(kPathDelimiters, path);

@@ -8,13 +8,9 @@
 #include "shell/Texts.h"
 #include "version/Version.h"
 
-int RunApplication(const std::string& title, const std::function<void()>& createForms) {
+int RunApplication(const std::function<void()>& steps) {
   try {
-    Application->Initialize();
-    Application->SetTitle(title);
-    createForms();
-    Application->SetShowMainForm(false);
-    Application->Run();
+    steps();
   } catch (...) {
     HandleException();
   }
@@ -41,18 +37,22 @@ bool ClaimResidence(TKernelHandle& holder) {
 
 }  // namespace
 
-int RunTarnwick() {
+void StartTarnwick() {
   ChooseLanguage();
-  TKernelHandle resident;
+  TKernelHandle resident;  // held until the message loop ends
   if (!ClaimResidence(resident)) {
     // Before any file is touched or window made: ShowMessage's box (the title as its caption, OK),
     // owned by no window since this start makes none.
     plat::MessageBoxA(nullptr, Format(Texts().AlreadyRunning, kTitle).c_str(), kTitle, plat::MB_OK);
-    return 0;
+    return;
   }
-  return RunApplication(kTitle, [] {
-    Application->CreateForm(MainForm);
-    Application->CreateForm(AboutBox);
-    AboutBox->SetCaption(Texts().AboutItem);
-  });
+  Application->Initialize();
+  Application->SetTitle(kTitle);
+  Application->CreateForm(MainForm);
+  Application->CreateForm(AboutBox);
+  AboutBox->SetCaption(Texts().AboutItem);
+  Application->SetShowMainForm(false);
+  Application->Run();
 }
+
+int RunTarnwick() { return RunApplication(StartTarnwick); }

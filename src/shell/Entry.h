@@ -1,14 +1,17 @@
 #pragma once
 // The program's run from its entry point to its exit code.
 #include <functional>
-#include <string>
 
-// Initialises the application, gives it `title`, makes the forms through `createForms`, keeps the
-// main form hidden and runs the message loop until the application terminates. An error of any
-// kind that escapes these steps is shown with the application's default report and ends the run.
-// Always 0.
-int RunApplication(const std::string& title, const std::function<void()>& createForms);
+// Runs `steps`, everything from the application's initialisation to the end of its message loop.
+// An error of any kind that escapes them is shown with the application's default report and ends
+// the run. Then the application is done. Always 0.
+int RunApplication(const std::function<void()>& steps);
 
-// Tarnwick itself: the main window, then the About box. A start while the program runs already in
-// the session only says so and ends; it touches no file and makes no window. Always 0.
+// Tarnwick's steps, the program's and the tests' alike: the language; a start while the program
+// runs already in the session only says so and ends, touching no file and making no window;
+// otherwise the application's title, the main window, the About box in the language, the main
+// window kept hidden, the message loop.
+void StartTarnwick();
+
+// The entry point: StartTarnwick run by RunApplication.
 int RunTarnwick();

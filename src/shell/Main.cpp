@@ -56,7 +56,7 @@ const char* UndoText(TRestoreOutcome outcome) {
 
 }  // namespace
 
-TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner), FBootFile(Application->ExeName(), BootMessages()) {}
+TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner), FBootFile(Application->ExeName()) {}
 
 TMainForm::~TMainForm() {
   // Normally released by FormClose; a restart ends the program without closing the window.

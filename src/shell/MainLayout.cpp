@@ -13,7 +13,7 @@ void TMainForm::ReadLayout() {
   SetColor(clBtnFace);
   Font().Color = clWindowText;
   Font().Height = -12;
-  SetJapaneseUIFont(Font());
+  SetLanguageFont(Font());
   OnCreate = MethodOf(this, &TMainForm::FormCreate);
   OnShow = MethodOf(this, &TMainForm::FormShow);
   OnClose = MethodOf(this, &TMainForm::FormClose);

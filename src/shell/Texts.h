@@ -1,9 +1,8 @@
 #pragma once
 // Every text the program shows, one table per language: Japanese on a system whose ANSI code page
-// is 932, English on any other. Formats take their values through Format's %s.
-#include <cstdint>
-
-#include "boot/BootFile.h"
+// is 932, English on any other. Formats take their values through Format's %s. The texts that the
+// layers below show are the table's Library part, handed down to them when the language is chosen.
+#include "classlib/LibraryTexts.h"
 
 struct TTexts {
   // The icon's menu
@@ -16,38 +15,22 @@ struct TTexts {
   const char* AboutItem;  // also the About box's caption
   const char* ExitItem;
   // Messages
-  const char* FirstStart;    // %s: the boot file, %s: the master backup
-  const char* BackupFailed;  // %s: the file that could not be made
-  const char* ValueNotRead;  // %s: section, %s: key
+  const char* FirstStart;  // %s: the boot file, %s: the master backup
   const char* ConfirmCaption;
-  const char* Confirm;     // %s: an entry's display name
-  const char* WriteError;  // %s: the boot file
-  const char* Registered;
-  const char* AlreadyRegistered;
-  const char* DownloadFailed;
-  const char* TrayError;
+  const char* Confirm;       // %s: an entry's display name
   const char* Undone;          // %s: the boot file
   const char* ValuesPutBack;   // %s: the boot file, edited since the change: only timeout and default went back
   const char* LeftAsItIs;      // %s: the boot file, changed again since the change: nothing left to undo
   const char* AlreadyRunning;  // %s: the application's title
-  const char* NextStartTip;    // %s: the display name of the entry the next start boots
-  // Captions of the message dialogs
-  const char* WarningCaption;
-  const char* ErrorCaption;
-  const char* InformationCaption;
-  const char* ConfirmationCaption;
-  // The forms' font and its character set
-  const char* FontName;
-  std::uint8_t FontCharset;
+  const char* NextStartTip;  // %s: the display name of the entry the next start boots
+  // What the class library, the components, the boot file and the shell commands show
+  TLibraryTexts Library;
 };
 
 extern const TTexts JapaneseTexts;
 extern const TTexts EnglishTexts;
 
 // Decides the language from the system's ANSI code page, once when the program starts, and hands
-// the texts and the forms' font that the lower layers show to them.
+// the chosen table's Library part down to the layers below.
 void ChooseLanguage();
 const TTexts& Texts();
-
-// The boot file's failure messages in the program's language.
-TBootMessages BootMessages();

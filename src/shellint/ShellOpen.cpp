@@ -2,6 +2,7 @@
 
 #include "boot/BootConfig.h"
 #include "classlib/Dialogs.h"
+#include "classlib/LibraryTexts.h"
 #include "classlib/SysUtils.h"
 #include "platform/Shell.h"
 
@@ -10,7 +11,6 @@
 #endif
 
 const std::string DownloadUrl = TARNWICK_DOWNLOAD_URL;
-std::string SDownloadPageFailed = "表示に失敗しました！\n指定した、URLを確認してください。";
 
 namespace {
 // ShellExecuteA answers with a number in place of an instance handle: above 32 means started.
@@ -24,5 +24,5 @@ void OpenBootFile(plat::HWND mainWindow) {
 
 void OpenDownloadPage(plat::HWND appWindow) {
   if (!Started(plat::ShellExecuteA(appWindow, "open", DownloadUrl.c_str(), nullptr, ".", plat::SW_SHOWNORMAL)))
-    MessageDlg(SDownloadPageFailed, mtError, {mbOK}, 0);
+    MessageDlg(LibraryTexts().DownloadFailed, mtError, {mbOK}, 0);
 }

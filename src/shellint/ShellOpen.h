@@ -11,9 +11,5 @@ extern const std::string DownloadUrl;
 // when the shell could not.
 void OpenBootFile(plat::HWND mainWindow);
 
-// What OpenDownloadPage shows when the shell could not open the page (the line break included);
-// an application may put it in its language.
-extern std::string SDownloadPageFailed;
-
 // Opens the download page; when the shell could not, says so in an error dialog.
 void OpenDownloadPage(plat::HWND appWindow);

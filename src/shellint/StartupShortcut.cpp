@@ -1,13 +1,11 @@
 #include "shellint/StartupShortcut.h"
 
 #include "classlib/Dialogs.h"
+#include "classlib/LibraryTexts.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WideText.h"
 #include "platform/Com.h"
 #include "platform/Shell.h"
-
-std::string SStartupRegistered = "スタートアップに登録しました。";
-std::string SStartupAlreadyRegistered = "すでにスタートアップに登録されています。";
 
 namespace {
 
@@ -96,7 +94,7 @@ bool CreateShortcut(std::string targetPath, std::string linkPath, std::string de
 void RegisterStartupShortcut(plat::HWND mainWindow, const std::string& exeName, const std::string& title) {
   const std::string linkPath = StartupFolder(mainWindow) + "\\" + StartupLinkName(exeName);
   if (FileExists(linkPath)) {
-    ShowMessage(SStartupAlreadyRegistered);
+    ShowMessage(LibraryTexts().AlreadyRegistered);
     return;
   }
 
@@ -106,5 +104,5 @@ void RegisterStartupShortcut(plat::HWND mainWindow, const std::string& exeName, 
     saved = CreateShortcut(exeName, linkPath, title, ExtractFilePath(exeName));
   }
   if (!saved) RaiseLocated();
-  ShowMessage(SStartupRegistered);
+  ShowMessage(LibraryTexts().Registered);
 }

@@ -4,10 +4,6 @@
 
 #include "platform/Types.h"
 
-// What RegisterStartupShortcut tells the user; an application may put them in its language.
-extern std::string SStartupRegistered;         // "スタートアップに登録しました。"
-extern std::string SStartupAlreadyRegistered;  // "すでにスタートアップに登録されています。"
-
 // The executable's file name with its last extension replaced by ".lnk".
 std::string StartupLinkName(const std::string& exeName);
 

@@ -5,12 +5,11 @@
 #include <cstring>
 
 #include "classlib/Forms.h"
+#include "classlib/LibraryTexts.h"
 #include "platform/Platform.h"
 
 TStringList* TrayIconList = new TStringList;
 TCallbackWindow* CallbackWindow = nullptr;
-
-std::string STrayIconError = "タスクトレイにアイコンを登録できません。";
 
 namespace {
 
@@ -26,7 +25,7 @@ constexpr std::size_t kMaxTip = TTrayIcon::MaxTipHelp;
 constexpr plat::UINT kMiddleButtonDown = 0x0207;  // WM_MBUTTONDOWN
 constexpr plat::UINT kMiddleButtonUp = 0x0208;    // WM_MBUTTONUP
 
-[[noreturn]] void RaiseRegistrationError() { throw EOutOfMemory(STrayIconError); }
+[[noreturn]] void RaiseRegistrationError() { throw EOutOfMemory(LibraryTexts().TrayError); }
 
 }  // namespace
 

@@ -25,9 +25,7 @@ class TCallbackWindow : public TWinControl {
   void CallbackWndProc(TMessage& Message);
 };
 
-// Raised with EOutOfMemory when the shell refuses the icon; an application may put it in its language.
-extern std::string STrayIconError;  // "タスクトレイにアイコンを登録できません。"
-
+// The shell's refusal of the icon raises EOutOfMemory with the handed-down TrayError text.
 class TTrayIcon : public TComponent {
  public:
   static constexpr std::size_t MaxTipHelp = 62;  // bytes of the tip that the shell gets

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "classlib/Forms.h"
+#include "classlib/LibraryTexts.h"
 #include "classlib/SysUtils.h"
 #include "platform/Kernel.h"
 #include "platform/Version.h"
@@ -94,7 +95,7 @@ void TAVerInfo::SetHModule(plat::HMODULE handle) {
 void TAVerInfo::UpdateCaption() {
   if (InState(csDesigning)) return;
   auto* form = dynamic_cast<TForm*>(Owner());
-  if (!form) throw Exception("TVerInfoのOwnerはTFormの派生クラスに限られます。");
+  if (!form) throw Exception(LibraryTexts().VerInfoOwnerError);
   if (!FShowVer) {
     // Nothing saved yet means the caption was never touched: leave it as it is.
     if (FBaseCaptionSaved) form->SetCaption(FBaseCaption);

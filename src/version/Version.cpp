@@ -52,7 +52,7 @@ void TAboutBox::ReadLayout() {
   SetClientWidth(298);
   SetClientHeight(213);
   SetColor(clBtnFace);
-  SetJapaneseUIFont(Font());
+  SetLanguageFont(Font());
   Font().Color = clWindowText;
   Font().Height = -12;
   SetPosition(poScreenCenter);

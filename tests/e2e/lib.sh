@@ -179,7 +179,7 @@ try_drive() {
     fi
     case $status in 0 | 1 | 124 | 137) break ;; esac
     [ $attempt = 1 ] || break
-    echo "RETRY: Wine did not start the driver (status $status); starting it once more: drive $*" >&2
+    echo "RETRY: $E2E_NAME: Wine did not start the driver (status $status); starting it once more: drive $*" >&2
     echo "  (Wine did not start the driver: status $status; once more)" >>"$E2E_DIR/driver.log"
   done
   [ $status -ne 0 ] || status=1
@@ -195,8 +195,12 @@ drive() {
 
 e2e_shot() {  # NAME
   local file=$E2E_ROOT/shots/$E2E_NAME-$1.png
-  /usr/bin/import -display "$DISPLAY" -window root "$file" 2>/dev/null || e2e_log "no screenshot $file"
-  e2e_log "screenshot $file"
+  rm -f "$file"
+  if /usr/bin/import -display "$DISPLAY" -window root "$file" 2>/dev/null && [ -s "$file" ]; then
+    e2e_log "screenshot $file"
+  else
+    e2e_log "no screenshot $file"
+  fi
 }
 
 # --- restarts ----------------------------------------------------------------------------------

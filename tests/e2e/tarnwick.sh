@@ -32,6 +32,16 @@ tw_menu() {
   drive find TMainForm Tarnwick2000 child TCallbackWindow post "$E2E_ICON_MESSAGE" 1 WM_RBUTTONDOWN menu
 }
 
+# Once the loop runs (the icon's menu has opened), the main window exists hidden and no form of
+# the program shows.
+tw_forms_hidden() {
+  drive find TMainForm Tarnwick2000 state windows
+  expect_eq "$(awk '$1 == "state" { print $3 }' <<<"$DRIVEN")" 0 "the main window's visible flag after start"
+  local shown
+  shown=$(awk '$1 == "top" && ($3 == "TMainForm" || $3 == "TAboutBox") && $7 == 1' <<<"$DRIVEN")
+  [ -z "$shown" ] || fail "shown after start: $shown"
+}
+
 tw_quit() {  # NAME [CAPTION]: the icon there, the quit item (常駐終了), exit code 0, the icon gone
   local item=${2:-常駐終了}
   eventually 5 tray_shown || fail "no icon in the notification area before $item"

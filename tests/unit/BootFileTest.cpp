@@ -31,10 +31,12 @@ const std::string kChanged = "[boot loader]\r\ntimeout=0\r\ndefault=E1\r\n[opera
 constexpr plat::DWORD kReadOnlyHiddenSystem = 0x01 | 0x02 | 0x04;
 
 // Messages that name what they were given, so a test sees which file or key was meant.
-TBootMessages TestMessages() {
-  return {[](const std::string& file) { return "backup failed: " + file; },
-          [](const std::string& section, const std::string& key) { return "no value: " + section + ":" + key; }};
-}
+const TLibraryTexts kTestTexts = [] {
+  TLibraryTexts texts = JapaneseTexts.Library;
+  texts.BackupFailed = "backup failed: %s";
+  texts.ValueNotRead = "no value: %s:%s";
+  return texts;
+}();
 
 std::string ErrorOf(const std::function<void()>& action) {
   try {
@@ -59,12 +61,16 @@ std::vector<std::string> OurFiles() {
 
 class BootFileTest : public FakeTest {
  protected:
-  TBootFile boot{kExe, TestMessages()};
+  void SetUp() override {
+    FakeTest::SetUp();
+    SetLibraryTexts(kTestTexts);
+  }
+  TBootFile boot{kExe};
 
   // A start of the program: the master backup, then the restore.
   std::string StartUp() {
     return ErrorOf([this] {
-      boot = TBootFile(kExe, TestMessages());
+      boot = TBootFile(kExe);
       boot.TakeMasterBackupIfMissing();
       boot.LocateRestoreCopyAndRestore();
     });
@@ -90,7 +96,7 @@ TEST_F(BootFileTest, StartUpTakesTheMasterBackupOnceAndPutsAChangeBack) {
     fake::PutFile(kBoot, c.restore ? kChanged : kOriginal);
     if (c.master) fake::PutFile(kMaster, *c.master);
     if (c.restore) fake::PutFile(kRestore, *c.restore);
-    TBootFile start(kExe, TestMessages());
+    TBootFile start(kExe);
     EXPECT_EQ(start.TakeMasterBackupIfMissing(), c.masterTaken);
     start.LocateRestoreCopyAndRestore();
     EXPECT_EQ(fake::FileBytes(kBoot), c.bootAfter);
@@ -110,7 +116,7 @@ TEST_F(BootFileTest, UnchangedStartWritesNothing) {
 }
 
 TEST_F(BootFileTest, NamesFollowTheExecutable) {
-  TBootFile other(R"(E:\Other\Dir\prog.exe)", TestMessages());
+  TBootFile other(R"(E:\Other\Dir\prog.exe)");
   fake::PutFile(kBoot, kOriginal);
   other.TakeMasterBackupIfMissing();
   other.LocateRestoreCopyAndRestore();
@@ -307,7 +313,7 @@ TEST_F(BootFileTest, ChangeWritesTimeoutThenDefaultAndCountsOnlyWhatWasWritten) 
     SCOPED_TRACE(c.refusedWrite);
     fake::Reset();
     fake::PutFile(kBoot, kOriginal);
-    TBootFile change(kExe, TestMessages());
+    TBootFile change(kExe);
     if (c.refusedWrite) fake::FailCall("WritePrivateProfileStringA", c.refusedWrite);
     fake::ClearCalls();
     const std::string error = ErrorOf([&] { change.WriteChange("E1"); });
@@ -493,7 +499,7 @@ TEST_F(BootFileRuleTest, EachRowAtStartAndInTheUndo) {
         if (undo) {
           outcome = boot.UndoChange();
         } else {
-          boot = TBootFile(kExe, TestMessages());
+          boot = TBootFile(kExe);
           outcome = boot.LocateRestoreCopyAndRestore();
         }
       });
@@ -606,7 +612,7 @@ TEST_F(BootFileRuleTest, RefusedPartialWriteKeepsTheRestoreCopyForTheNextStart) 
         if (undo) {
           boot.UndoChange();
         } else {
-          boot = TBootFile(kExe, TestMessages());
+          boot = TBootFile(kExe);
           boot.LocateRestoreCopyAndRestore();
         }
       });
@@ -617,7 +623,7 @@ TEST_F(BootFileRuleTest, RefusedPartialWriteKeepsTheRestoreCopyForTheNextStart) 
       EXPECT_EQ(boot.ChangeWritten(), undo) << "the pending change does not follow the boot file";
       EXPECT_THAT(OurFiles(), UnorderedElementsAre(kMaster, kRestore));
 
-      boot = TBootFile(kExe, TestMessages());
+      boot = TBootFile(kExe);
       EXPECT_STREQ(NameOf(boot.LocateRestoreCopyAndRestore()), "ValuesPutBack");
       EXPECT_EQ(fake::FileBytes(kBoot), kOriginal + kAddedLine);
       EXPECT_THAT(OurFiles(), ElementsAre(kMaster));

@@ -9,6 +9,8 @@
 #include "platform/Platform.h"
 #include "platform/fake/FakeUser.h"
 #include "shell/Entry.h"
+#include "shell/Main.h"
+#include "version/Version.h"
 
 namespace {
 
@@ -25,10 +27,15 @@ struct StartError {
 
 class Entry_StartError : public AppTest, public ::testing::WithParamInterface<StartError> {};
 
-// Any error while the forms are made is shown once, as every other report is, and the run ends
+// Any error that escapes the steps is shown once, as every other report is, and the run ends
 // there: the loop never starts and the application is done.
 TEST_P(Entry_StartError, IsReportedAndEndsTheRun) {
-  EXPECT_EQ(RunApplication("Tarnwick 2000", GetParam().raise), 0);
+  EXPECT_EQ(RunApplication([] {
+              Application->SetTitle("Tarnwick 2000");
+              GetParam().raise();
+              Application->Run();
+            }),
+            0);
   ASSERT_EQ(fake::MessageBoxes().size(), 1u);
   EXPECT_EQ(fake::MessageBoxes()[0].text, GetParam().shown);
   EXPECT_EQ(fake::MessageBoxes()[0].caption, "Tarnwick 2000");
@@ -45,11 +52,31 @@ INSTANTIATE_TEST_SUITE_P(
                       StartError{"NotAnException", [] { throw 7; }, "Unknown exception."}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(Entry, StartWithoutErrorRunsTheLoop) {
-  EXPECT_EQ(RunApplication("Tarnwick 2000", [] {}), 0);
-  EXPECT_THAT(fake::MessageBoxes(), IsEmpty());
+// The program's own run: a tray icon that the shell refuses ends the main window's creation, the
+// report names it under the program's title, and the loop never starts.
+TEST_F(Entry, TarnwickStartErrorIsReportedAndEndsTheRun) {
+  fake::SetModuleFileName(R"(D:\Tools\Tarnwick.exe)");
+  fake::FailCall("NIM_ADD");
+  EXPECT_EQ(RunTarnwick(), 0);
+  ASSERT_EQ(fake::MessageBoxes().size(), 1u);
+  EXPECT_EQ(fake::MessageBoxes()[0].text, "タスクトレイにアイコンを登録できません。.");
+  EXPECT_EQ(fake::MessageBoxes()[0].caption, "Tarnwick 2000");
+  EXPECT_THAT(fake::CallsTo("GetMessageA"), IsEmpty());
+  EXPECT_EQ(Application, nullptr);
+}
+
+TEST_F(Entry, StartWithoutErrorRunsTheLoopWithTheFormsHidden) {
+  fake::SetModuleFileName(R"(D:\Tools\Tarnwick.exe)");
+  EXPECT_EQ(RunApplication([] {
+              StartTarnwick();
+              for (TForm* form : {static_cast<TForm*>(MainForm), static_cast<TForm*>(AboutBox)})
+                EXPECT_FALSE(form->HandleAllocated() && plat::IsWindowVisible(form->Handle()));
+            }),
+            0);
   EXPECT_THAT(fake::CallsTo("GetMessageA"), Not(IsEmpty()));
   EXPECT_EQ(Application, nullptr);
+  MainForm = nullptr;
+  AboutBox = nullptr;
 }
 
 }  // namespace

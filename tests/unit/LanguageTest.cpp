@@ -154,11 +154,9 @@ TEST_P(LanguageTest, EveryTextOfTheProgram) {
   StartAgain();
   EXPECT_THAT(NewTexts(), ElementsAre(l.firstStart, l.valueNotRead));
   fake::FailCall("NIM_ADD");
-  try {  // the entry point reports what escapes the forms' creation
-    StartAgain();
-  } catch (const Exception& e) {
-    Application->ShowException(e);
-  }
+  DoneApplication();
+  Application = new TApplication(nullptr);
+  RunTarnwick();  // the entry point reports what escapes the forms' creation
   EXPECT_THAT(NewTexts(), ElementsAre(l.trayError));
 
   // A second start while the program runs.

@@ -13,6 +13,7 @@
 #include "platform/fake/FakeShell.h"
 #include "platform/fake/FakeUser.h"
 #include "platform/fake/FakeVersion.h"
+#include "shell/Entry.h"
 #include "shell/Main.h"
 #include "shell/Texts.h"
 #include "unit/FakeFixture.h"
@@ -56,14 +57,12 @@ class MainFormTest : public FakeTest {
     FakeTest::TearDown();
   }
 
-  // Starts the program as the entry point does, up to the message loop.
+  // Starts the program through the entry point's own steps; the fake's loop returns once nothing
+  // is queued. Whatever the start did, the main window is not shown.
   TMainForm* Start() {
-    ChooseLanguage();
-    Application->Initialize();
-    Application->SetTitle("Tarnwick 2000");
-    Application->CreateForm(MainForm);
-    Application->CreateForm(AboutBox);
-    AboutBox->SetCaption(::Texts().AboutItem);
+    StartTarnwick();
+    EXPECT_FALSE(MainForm->HandleAllocated() && plat::IsWindowVisible(MainForm->Handle()))
+        << "the main window shows after the loop has run";
     return MainForm;
   }
 

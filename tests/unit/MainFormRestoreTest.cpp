@@ -190,7 +190,7 @@ TEST_P(MainFormRestoreTest, RefusedPartialWriteInTheUndoKeepsTheChangePending) {
   fake::FailCall("WritePrivateProfileStringA", 3);  // after the replay's two
   Pick(form, ::Texts().UndoItem);
   EXPECT_EQ(fake::PendingFailures(), 0);
-  EXPECT_EQ(NewTexts(), std::vector<std::string>{Format(SIniFileWriteError, kBootIni) + "."});
+  EXPECT_EQ(NewTexts(), std::vector<std::string>{Format(::Texts().Library.WriteError, kBootIni) + "."});
   EXPECT_EQ(fake::FileBytes(kBootIni), edited);
   EXPECT_EQ(fake::FileBytes(kRestore), kThreeEntries);
   EXPECT_TRUE(ShowsPendingChange(form));

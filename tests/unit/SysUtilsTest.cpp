@@ -32,7 +32,7 @@ TEST_F(SysUtils_FileNames, SplitAfterTheLastRealSeparator) {
       {"D:\\Tools\\noext", "D:\\Tools\\", "noext", "D:\\Tools\\noext.lnk"},
       {"D:\\v1.2\\prog", "D:\\v1.2\\", "prog", "D:\\v1.2\\prog.lnk"},
       {"C:Boot.Ini", "C:", "Boot.Ini", "C:Boot.lnk"},
-      {"D:/Tools/a.exe", "D:/Tools/", "a.exe", "D:/Tools/a.lnk"},
+      {"D:/Tools/a.exe", "D:", "/Tools/a.exe", "D:/Tools/a.lnk"},  // "/" is no separator
       {"plain", "", "plain", "plain.lnk"},
       {"C:\\ソフト\\表示.exe", "C:\\ソフト\\", "表示.exe", "C:\\ソフト\\表示.lnk"},
       {"C:\\表\\ソ", "C:\\表\\", "ソ", "C:\\表\\ソ.lnk"},

@@ -7,10 +7,12 @@
 
 #include "classlib/Forms.h"
 #include "classlib/SysUtils.h"
+#include "shell/Texts.h"
 #include "shellint/ShellOpen.h"
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
+  ChooseLanguage();  // the error dialog's texts, as the program hands them down
   Application->Initialize();
   try {
     if (command == "boot") {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # tarnwick.exe on a system whose ANSI code page is not Japanese (LANG=C.UTF-8 gives 1252): the
-# first start's message, the icon's menu with two entries, the confirmation and Cancel, and Exit
-# are in English; the entries' names are shown as the boot file holds them.
+# first start's message, the icon's menu with two entries, the confirmation and Cancel, the About
+# box's caption and Exit are in English; the entries' names are shown as the boot file holds them.
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 e2e_begin tarnwick_english
@@ -34,5 +34,12 @@ tw_box_is Restart 'Restart into Tom & Jerry Server?'
 e2e_shot confirmation
 drive press 2
 cmp -s "$TW_BOOT" "$E2E_DIR/original" || fail "Cancel changed the boot file"
+tw_forms_hidden
+
+# The About box under its English caption; Enter closes it.
+tw_menu
+drive timeout 10000 choose "$(menu_index About)" find TAboutBox About visible 1 child Button
+press_key Return
+drive find TAboutBox About visible 0
 
 tw_quit tarnwick Exit

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # tarnwick.exe on a typical boot file: the first start's message names the master backup, the
-# icon's menu lists one entry item per boot entry, and "常駐終了" ends the program with the icon.
+# icon's menu lists one entry item per boot entry, the main window stays hidden, and "常駐終了" ends
+# the program with the icon.
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 e2e_begin tarnwick_menu
@@ -17,6 +18,7 @@ expect_eq "$(menu_items)" "$(tw_full_menu "Microsoft Windows XP Professional" "W
   "the icon's menu"
 e2e_shot menu
 drive escape
+tw_forms_hidden
 
 tw_quit tarnwick
 cmp -s "$TW_BOOT" "$E2E_DIR/original" || fail "the boot file changed"

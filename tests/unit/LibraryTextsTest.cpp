@@ -1,0 +1,178 @@
+// Every text that a layer below the shell shows is the handed-down table's: the program's tables,
+// chosen by the code page, and a table of its own that no layer could hold a copy of.
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "AppFixture.h"
+#include "boot/BootConfig.h"
+#include "boot/BootFile.h"
+#include "classlib/Dialogs.h"
+#include "classlib/IniFiles.h"
+#include "classlib/LibraryTexts.h"
+#include "classlib/SysUtils.h"
+#include "platform/Platform.h"
+#include "platform/fake/FakeNls.h"
+#include "platform/fake/FakeShell.h"
+#include "platform/fake/FakeUser.h"
+#include "shell/MainIcon.h"
+#include "shell/Texts.h"
+#include "shellint/ShellOpen.h"
+#include "shellint/StartupShortcut.h"
+#include "tray/TrayIcon.h"
+#include "version/AVerInfo.h"
+
+namespace {
+
+const std::string kExe = R"(D:\Tools\Tarnwick.exe)";
+
+const TLibraryTexts kMarkers = {
+    .FontName = "<font>",
+    .FontCharset = 77,
+    .WarningCaption = "<warning>",
+    .ErrorCaption = "<error>",
+    .InformationCaption = "<information>",
+    .ConfirmationCaption = "<confirmation>",
+    .WriteError = "<write %s>",
+    .TrayError = "<tray>",
+    .VerInfoOwnerError = "<owner>",
+    .BackupFailed = "<backup %s>",
+    .ValueNotRead = "<value %s %s>",
+    .Registered = "<registered>",
+    .AlreadyRegistered = "<already>",
+    .DownloadFailed = "<download>",
+};
+
+struct Table {
+  const char* name;
+  plat::UINT codePage;  // 0: handed down directly, not through the language choice
+  const TLibraryTexts* texts;
+};
+
+void PrintTo(const Table& table, std::ostream* out) { *out << table.name; }
+
+std::string ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return "(no error)";
+}
+
+std::string LastBox(const char* part) {
+  if (fake::MessageBoxes().empty()) return "(no box)";
+  const auto& box = fake::MessageBoxes().back();
+  return std::string(part) == "caption" ? box.caption : box.text;
+}
+
+std::string Dialog(TMsgDlgType type) {
+  MessageDlg("x", type, {mbOK}, 0);
+  return LastBox("caption");
+}
+
+class LibraryTexts_Shown : public AppTest, public ::testing::WithParamInterface<Table> {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    fake::SetModuleFileName(kExe);
+    if (GetParam().codePage) {
+      fake::SetAnsiCodePage(GetParam().codePage);
+      ChooseLanguage();
+    } else {
+      SetLibraryTexts(*GetParam().texts);
+    }
+  }
+  void TearDown() override {
+    AppTest::TearDown();
+    ChooseLanguage();  // the Japanese system again, for the tests that follow
+  }
+};
+
+}  // namespace
+
+TEST_P(LibraryTexts_Shown, EveryTextComesFromTheTable) {
+  const TLibraryTexts& t = *GetParam().texts;
+  struct Row {
+    const char* what;
+    std::function<std::string()> shown;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"font name",
+       [] {
+         TFormFont font;
+         SetLanguageFont(font);
+         return font.Name;
+       },
+       t.FontName},
+      {"font charset",
+       [] {
+         TFormFont font;
+         SetLanguageFont(font);
+         return std::to_string(font.Charset);
+       },
+       std::to_string(t.FontCharset)},
+      {"warning caption", [] { return Dialog(mtWarning); }, t.WarningCaption},
+      {"error caption", [] { return Dialog(mtError); }, t.ErrorCaption},
+      {"information caption", [] { return Dialog(mtInformation); }, t.InformationCaption},
+      {"confirmation caption", [] { return Dialog(mtConfirmation); }, t.ConfirmationCaption},
+      {"refused write",
+       [] {
+         fake::FailCall("WritePrivateProfileStringA");
+         return ErrorOf([] { TIniFile(R"(C:\x.ini)").WriteString("s", "k", "v"); });
+       },
+       Format(t.WriteError, std::string(R"(C:\x.ini)"))},
+      {"refused icon",
+       [] {
+         TTrayIcon icon(nullptr);
+         LoadMainIcon(icon.Icon());
+         fake::FailCall("NIM_ADD");
+         return ErrorOf([&] { icon.SetVisible(true); });
+       },
+       t.TrayError},
+      {"version info not on a form",
+       [] {
+         TComponent plain(nullptr);
+         return ErrorOf([&] { (new TAVerInfo(&plain))->SetShowVer(true); });
+       },
+       t.VerInfoOwnerError},
+      {"master backup not made", [] { return ErrorOf([] { TBootFile(kExe).TakeMasterBackupIfMissing(); }); },
+       Format(t.BackupFailed, std::string(R"(D:\Tools\Boot.Ini.master.bak)"))},
+      {"entry without a value",
+       [] {
+         fake::PutFile(BootIniPath, "[operating systems]\r\nE0=\"Zero\"\r\n");
+         return ErrorOf([] { TBootFile(kExe).ReadEntryName("E9"); });
+       },
+       Format(t.ValueNotRead, OperatingSystemsSection, std::string("E9"))},
+      {"shortcut made",
+       [] {
+         fake::SetSpecialFolderPath(plat::CSIDL_STARTUP, R"(C:\Startup)");
+         RegisterStartupShortcut(nullptr, kExe, "Tarnwick 2000");
+         return LastBox("text");
+       },
+       t.Registered},
+      {"shortcut there already",
+       [] {
+         RegisterStartupShortcut(nullptr, kExe, "Tarnwick 2000");
+         return LastBox("text");
+       },
+       t.AlreadyRegistered},
+      {"download page not opened",
+       [] {
+         fake::FailCall("ShellExecuteA");
+         OpenDownloadPage(Application->Handle());
+         return LastBox("text");
+       },
+       t.DownloadFailed},
+  };
+  for (const Row& row : rows) EXPECT_EQ(row.shown(), row.expected) << row.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, LibraryTexts_Shown,
+                         ::testing::Values(Table{"Japanese", 932, &JapaneseTexts.Library},
+                                           Table{"English", 1252, &EnglishTexts.Library},
+                                           Table{"Markers", 0, &kMarkers}),
+                         [](const auto& info) { return std::string(info.param.name); });
