@@ -6,7 +6,7 @@ dir=$1
 allowed='^(kernel32|user32|gdi32|shell32|ole32|advapi32|version|comctl32|msvcrt)\.dll$'
 status=0
 shopt -s nullglob
-exes=("$dir"/src/*.exe "$dir"/tests/e2e/*.exe "$dir"/examples/*.exe)
+exes=("$dir"/src/*.exe "$dir"/tests/e2e/*.exe "$dir"/examples/*.exe "$dir"/bench/*.exe)
 [ -f "$dir" ] && exes=("$dir")
 [ ${#exes[@]} -gt 0 ] || { echo "no programs in $dir"; exit 1; }
 for exe in "${exes[@]}"; do
