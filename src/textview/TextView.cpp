@@ -144,73 +144,38 @@ void TTextView::Paint() {
 void TTextView::WMVScroll(TMessage& Message) {
   const int pos = static_cast<std::int16_t>(plat::HIWORD(Message.WParam));
   switch (plat::LOWORD(Message.WParam)) {
-    case plat::SB_LINEUP:
-      SetTopLine(FTopLine - 1);
-      break;
-    case plat::SB_LINEDOWN:
-      SetTopLine(FTopLine + 1);
-      break;
-    case plat::SB_PAGEUP:
-      SetTopLine(FTopLine - FVisibleLines);
-      break;
-    case plat::SB_PAGEDOWN:
-      SetTopLine(FTopLine + FVisibleLines);
-      break;
+    case plat::SB_LINEUP: SetTopLine(FTopLine - 1); break;
+    case plat::SB_LINEDOWN: SetTopLine(FTopLine + 1); break;
+    case plat::SB_PAGEUP: SetTopLine(FTopLine - FVisibleLines); break;
+    case plat::SB_PAGEDOWN: SetTopLine(FTopLine + FVisibleLines); break;
     case plat::SB_THUMBPOSITION:
-    case plat::SB_THUMBTRACK:
-      SetTopLine(pos);
-      break;
-    default:
-      break;
+    case plat::SB_THUMBTRACK: SetTopLine(pos); break;
+    default: break;
   }
 }
 
 void TTextView::WMHScroll(TMessage& Message) {
   const int pos = static_cast<std::int16_t>(plat::HIWORD(Message.WParam));
   switch (plat::LOWORD(Message.WParam)) {
-    case plat::SB_LINEUP:
-      SetLeftCol(FLeftCol - 1);
-      break;
-    case plat::SB_LINEDOWN:
-      SetLeftCol(FLeftCol + 1);
-      break;
-    case plat::SB_PAGEUP:
-      SetLeftCol(FLeftCol - FVisibleCols);
-      break;
-    case plat::SB_PAGEDOWN:
-      SetLeftCol(FLeftCol + FVisibleCols);
-      break;
+    case plat::SB_LINEUP: SetLeftCol(FLeftCol - 1); break;
+    case plat::SB_LINEDOWN: SetLeftCol(FLeftCol + 1); break;
+    case plat::SB_PAGEUP: SetLeftCol(FLeftCol - FVisibleCols); break;
+    case plat::SB_PAGEDOWN: SetLeftCol(FLeftCol + FVisibleCols); break;
     case plat::SB_THUMBPOSITION:
-    case plat::SB_THUMBTRACK:
-      SetLeftCol(pos);
-      break;
-    default:
-      break;
+    case plat::SB_THUMBTRACK: SetLeftCol(pos); break;
+    default: break;
   }
 }
 
 void TTextView::KeyDown(plat::WORD& Key, TShiftState) {
   switch (Key) {
-    case plat::VK_PRIOR:
-      SetTopLine(FTopLine - FVisibleLines);
-      break;
-    case plat::VK_NEXT:
-      SetTopLine(FTopLine + FVisibleLines);
-      break;
-    case plat::VK_LEFT:
-      SetLeftCol(FLeftCol - 1);
-      break;
-    case plat::VK_UP:
-      SetTopLine(FTopLine - 1);
-      break;
-    case plat::VK_RIGHT:
-      SetLeftCol(FLeftCol + 1);
-      break;
-    case plat::VK_DOWN:
-      SetTopLine(FTopLine + 1);
-      break;
-    default:
-      break;  // End and Home too
+    case plat::VK_PRIOR: SetTopLine(FTopLine - FVisibleLines); break;
+    case plat::VK_NEXT: SetTopLine(FTopLine + FVisibleLines); break;
+    case plat::VK_LEFT: SetLeftCol(FLeftCol - 1); break;
+    case plat::VK_UP: SetTopLine(FTopLine - 1); break;
+    case plat::VK_RIGHT: SetLeftCol(FLeftCol + 1); break;
+    case plat::VK_DOWN: SetTopLine(FTopLine + 1); break;
+    default: break;  // End and Home too
   }
 }
 
