@@ -59,14 +59,4 @@ TSharedString TSharedString::Slice(std::size_t pos, std::size_t n) const noexcep
   return maker.Slice(*this, pos, n);
 }
 
-void TSharedString::RemovePrefix(std::size_t n) noexcept {
-  if (n >= FLength) {
-    Release();
-    FOffset = FLength = 0;
-    return;
-  }
-  FOffset += static_cast<std::uint32_t>(n);
-  FLength -= static_cast<std::uint32_t>(n);
-}
-
 std::ostream& operator<<(std::ostream& out, const TSharedString& s) { return out << s.View(); }

@@ -25,7 +25,9 @@ class TSharedString {
   }
   TSharedString& operator=(const TSharedString& other) noexcept;
   TSharedString& operator=(TSharedString&& other) noexcept;
-  ~TSharedString() { Release(); }
+  ~TSharedString() {
+    if (FBlock) Release();
+  }
 
   // A string of `size` bytes that `fill(char* bytes)` writes before anyone else can see them.
   template <class Fill>
@@ -51,7 +53,14 @@ class TSharedString {
   // Bytes `pos` to `pos + n` (clipped to the end), sharing this string's block.
   TSharedString Slice(std::size_t pos, std::size_t n = std::string_view::npos) const noexcept;
   // Drops the first `n` bytes (clipped) in place; the block stays shared.
-  void RemovePrefix(std::size_t n) noexcept;
+  void RemovePrefix(std::size_t n) noexcept {
+    if (n >= FLength) {
+      *this = TSharedString();
+      return;
+    }
+    FOffset += static_cast<std::uint32_t>(n);
+    FLength -= static_cast<std::uint32_t>(n);
+  }
   // Whether `next` begins in the same block right where this string ends.
   bool IsFollowedBy(const TSharedString& next) const noexcept {
     return FBlock && FBlock == next.FBlock && FOffset + FLength == next.FOffset;

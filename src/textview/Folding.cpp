@@ -36,7 +36,10 @@ void FoldingLines(TTvStringList& lines, int width, const TLeadBytes& leadBytes) 
       // Each edge is judged from the start of the rest of the line, so a long line folds in linear time.
       std::size_t rest = 0;
       while (w != 0 && size - rest > w) {
-        std::size_t take = ByteTypeAt(text + rest, w - 1, leadBytes) == mbLeadByte ? w - 1 : w;
+        // Only a byte of the lead set can be a lead byte: most edges need no look back.
+        const auto edge = static_cast<unsigned char>(text[rest + w - 1]);
+        std::size_t take = w;
+        if (leadBytes.Contains(edge) && ByteTypeAt(text + rest, w - 1, leadBytes) == mbLeadByte) take = w - 1;
         if (take == 0) break;  // width 1 before a double-byte character: the rest stays one row
         rows.push_back(maker.Slice(line, rest, take));
         longest = std::max(longest, take);

@@ -23,21 +23,3 @@ inline const char* FindLineBreakOrZero(const char* p, const char* end) {
   while (p < end && *p != '\r' && *p != '\n' && *p != 0) ++p;
   return p;
 }
-
-// Calls `line(start, length)` for each line of the text [begin, end) up to its first 0 byte: each
-// line ends just past the CR, LF or CR LF that closes it, or where the text ends.
-template <class Line>
-void SplitLines(const char* begin, const char* end, Line&& line) {
-  const char* p = begin;
-  while (p < end) {
-    const char* brk = FindLineBreakOrZero(p, end);
-    if (brk == end || *brk == 0) {
-      if (brk != p) line(p, static_cast<std::size_t>(brk - p));
-      return;
-    }
-    const char* next = brk + 1;
-    if (*brk == '\r' && next < end && *next == '\n') ++next;
-    line(p, static_cast<std::size_t>(next - p));
-    p = next;
-  }
-}

@@ -57,8 +57,18 @@ void TTvStringList::SetTextStr(const TSharedString& value) {
     TSliceMaker maker;
     const char* begin = value.data();
     const std::size_t total = value.size();
-    SplitLines(begin, begin + total, [&](const char* start, std::size_t length) {
-      const auto offset = static_cast<std::size_t>(start - begin);
+    const char* end = begin + total;
+    const char* p = begin;
+    while (p < end) {
+      const char* brk = FindLineBreakOrZero(p, end);
+      const char* next = brk;
+      if (brk != end && *brk != 0) {
+        next = brk + 1;
+        if (*brk == '\r' && next < end && *next == '\n') ++next;
+      }
+      const auto offset = static_cast<std::size_t>(p - begin);
+      const auto length = static_cast<std::size_t>(next - p);
+      if (length == 0) break;  // the text's 0 byte
       if (length >= static_cast<std::size_t>(FMaxLength)) {
         maker.Flush();  // the listener may drop lines
         UpdateMaxLength(length);
@@ -68,7 +78,9 @@ void TTvStringList::SetTextStr(const TSharedString& value) {
         strings.reserve(LineCapacity(strings.size(), offset, total));
       }
       strings.push_back(maker.Slice(value, offset, length));
-    });
+      if (next == brk) break;  // the text ended without a line break
+      p = next;
+    }
   } catch (...) {
     strings.swap(old);
     Objects().swap(oldObjects);
