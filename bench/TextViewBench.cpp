@@ -16,6 +16,7 @@
 #include <string>
 #include <utility>
 
+#include "BenchTexts.h"
 #include "platform/Platform.h"
 #include "platform/fake/Fake.h"
 #include "platform/fake/FakeGdi.h"
@@ -52,43 +53,18 @@ void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
-const TLeadBytes kShiftJis{{0x81, 0x9F}, {0xE0, 0xFC}};
-constexpr int kWidth = 80;
+using bench::AsciiCrLf;
+using bench::AsciiLf;
+using bench::AsciiLines80;
+using bench::CountLineFeeds;
+using bench::Kind;
+using bench::kShiftJis;
+using bench::kWidth;
+using bench::MakeText;
+using bench::OneLine;
+using bench::ShiftJisCrLf;
+using bench::TextSize;
 const char* const kFile = "C:\\bench.txt";
-
-std::size_t TextSize() {
-  const char* mib = std::getenv("TARNWICK_BENCH_MIB");
-  long n = mib ? std::strtol(mib, nullptr, 10) : 64;
-  return static_cast<std::size_t>(std::max(1L, n)) << 20;
-}
-
-enum Kind { AsciiCrLf, AsciiLf, ShiftJisCrLf, OneLine, AsciiLines80 };
-
-// Lines of 1 to 159 bytes (80 on average), so about half of them fold at width 80.
-std::string MakeText(Kind kind, std::size_t size) {
-  std::string text;
-  text.reserve(size + 256);
-  unsigned seed = 12345;
-  const char* sjis = "表示漢字テキスト折り返し";
-  const std::size_t sjisLength = std::strlen(sjis);
-  while (text.size() < size) {
-    seed = seed * 1103515245u + 12345u;
-    std::size_t length = kind == AsciiLines80 ? 79 : 1 + (seed >> 16) % 159;
-    if (kind == OneLine) length = size;
-    for (std::size_t i = 0; i < length && text.size() < size; ++i) {
-      if (kind == ShiftJisCrLf && i % 6 < 4) {
-        text += sjis[(i / 6 * 2) % sjisLength];
-        text += sjis[(i / 6 * 2) % sjisLength + 1];
-        ++i;
-      } else {
-        text += static_cast<char>('a' + (i + length) % 26);
-      }
-    }
-    if (kind == AsciiCrLf || kind == ShiftJisCrLf) text += "\r\n";
-    if (kind == AsciiLf || kind == AsciiLines80) text += "\n";
-  }
-  return text;
-}
 
 const std::string& Text(Kind kind, std::size_t size) {
   static std::map<std::pair<Kind, std::size_t>, std::string> texts;
@@ -111,17 +87,6 @@ double Timed(F&& f) {
   double start = Now();
   f();
   return Now() - start;
-}
-
-std::size_t CountLineFeeds(const std::string& text) {
-  std::size_t lines = 0;
-  const char* p = text.data();
-  const char* end = p + text.size();
-  while (const void* hit = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
-    ++lines;
-    p = static_cast<const char*>(hit) + 1;
-  }
-  return lines;
 }
 
 // Best of a few scans for line feeds, in bytes per second.

@@ -1,53 +1,61 @@
 #include "classlib/StringList.h"
 
+#include <algorithm>
+#include <cctype>
 #include <exception>
 #include <memory>
 
 #include "classlib/Handles.h"
 #include "platform/Platform.h"
 
-const std::string& TStringList::Get(int index) const {
+const TSharedString& TStringList::Get(int index) const {
   if (index < 0 || index >= Count()) IndexError(index);
-  return FItems[static_cast<std::size_t>(index)].text;
+  return FStrings[static_cast<std::size_t>(index)];
 }
 
 TObject* TStringList::GetObject(int index) const {
   if (index < 0 || index >= Count()) IndexError(index);
-  return FItems[static_cast<std::size_t>(index)].object;
+  const auto i = static_cast<std::size_t>(index);
+  return i < FObjects.size() ? FObjects[i] : nullptr;
 }
 
 void TStringList::PutObject(int index, TObject* object) {
   if (index < 0 || index >= Count()) IndexError(index);
+  const auto i = static_cast<std::size_t>(index);
+  if (i >= FObjects.size() && object) FObjects.resize(i + 1);
   Changing();
-  FItems[static_cast<std::size_t>(index)].object = object;
+  if (i < FObjects.size()) FObjects[i] = object;
   Changed();
 }
 
-void TStringList::Put(int index, const std::string& s) {
+void TStringList::Put(int index, const TSharedString& s) {
   if (index < 0 || index >= Count()) IndexError(index);
   Changing();
-  FItems[static_cast<std::size_t>(index)].text = s;
+  FStrings[static_cast<std::size_t>(index)] = s;
   Changed();
 }
 
-int TStringList::Add(const std::string& s) {
+int TStringList::Add(const TSharedString& s) {
   int index = Count();
   InsertItem(index, s);
   return index;
 }
 
-void TStringList::Insert(int index, const std::string& s) {
+void TStringList::Insert(int index, const TSharedString& s) {
   if (index < 0 || index > Count()) IndexError(index);
   InsertItem(index, s);
 }
 
-void TStringList::InsertItem(int index, const std::string& s) {
+void TStringList::InsertItem(int index, const TSharedString& s) {
+  const auto i = static_cast<std::size_t>(index);
+  if (i < FObjects.size()) FObjects.reserve(FObjects.size() + 1);  // nothing can fail once the string is in
   Changing();
-  FItems.insert(FItems.begin() + index, Item{s, nullptr});
+  FStrings.insert(FStrings.begin() + index, s);
+  if (i < FObjects.size()) FObjects.insert(FObjects.begin() + index, nullptr);
   Changed();
 }
 
-int TStringList::AddObject(const std::string& s, TObject* object) {
+int TStringList::AddObject(const TSharedString& s, TObject* object) {
   int index = Add(s);
   PutObject(index, object);
   return index;
@@ -56,33 +64,45 @@ int TStringList::AddObject(const std::string& s, TObject* object) {
 void TStringList::Delete(int index) {
   if (index < 0 || index >= Count()) IndexError(index);
   Changing();
-  FItems.erase(FItems.begin() + index);
+  FStrings.erase(FStrings.begin() + index);
+  if (static_cast<std::size_t>(index) < FObjects.size()) FObjects.erase(FObjects.begin() + index);
   Changed();
 }
 
 void TStringList::Clear() {
-  if (FItems.empty()) return;
+  if (FStrings.empty()) return;
   Changing();
-  FItems.clear();
+  FStrings.clear();
+  FObjects.clear();
   Changed();
 }
 
 void TStringList::Exchange(int index1, int index2) {
   if (index1 < 0 || index1 >= Count()) IndexError(index1);
   if (index2 < 0 || index2 >= Count()) IndexError(index2);
+  const auto i1 = static_cast<std::size_t>(index1);
+  const auto i2 = static_cast<std::size_t>(index2);
+  const std::size_t last = std::max(i1, i2);
+  if (last >= FObjects.size() && GetObject(std::min(index1, index2))) FObjects.resize(last + 1);
   Changing();
-  std::swap(FItems[static_cast<std::size_t>(index1)], FItems[static_cast<std::size_t>(index2)]);
+  std::swap(FStrings[i1], FStrings[i2]);
+  if (last < FObjects.size()) std::swap(FObjects[i1], FObjects[i2]);
   Changed();
 }
 
-int TStringList::IndexOf(const std::string& s) const {
+int TStringList::IndexOf(std::string_view s) const {
+  auto same = [s](std::string_view t) {
+    return t.size() == s.size() && std::equal(t.begin(), t.end(), s.begin(), [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+  };
   for (int i = 0; i < Count(); ++i)
-    if (SameText(FItems[static_cast<std::size_t>(i)].text, s)) return i;
+    if (same(FStrings[static_cast<std::size_t>(i)].View())) return i;
   return -1;
 }
 
 void TStringList::SetCapacity(int capacity) {
-  if (capacity > Count()) FItems.reserve(static_cast<std::size_t>(capacity));
+  if (capacity > Count()) FStrings.reserve(static_cast<std::size_t>(capacity));
 }
 
 void TStringList::Assign(const TStringList& source) {
@@ -99,26 +119,29 @@ void TStringList::AddStrings(const TStringList& source) {
 
 std::string TStringList::GetTextStr() const {
   std::size_t size = 0;
-  for (const auto& item : FItems) size += item.text.size() + 2;
+  for (const auto& s : FStrings) size += s.size() + 2;
   std::string out;
   out.reserve(size);
-  for (const auto& item : FItems) {
-    out += item.text;
+  for (const auto& s : FStrings) {
+    out += s.View();
     out += "\r\n";
   }
   return out;
 }
 
-void TStringList::SetTextStr(const std::string& value) {
+// Each line through Add, as a slice of the text's block.
+void TStringList::SetTextStr(const TSharedString& value) {
   TUpdateScope update(*this);
   Clear();
-  const char* p = value.c_str();
-  while (*p) {
+  const char* begin = value.data();
+  const char* p = begin;
+  const char* end = p + value.size();
+  while (p < end && *p) {
     const char* start = p;
-    while (*p && *p != '\n' && *p != '\r') ++p;
-    Add(std::string(start, p));
-    if (*p == '\r') ++p;
-    if (*p == '\n') ++p;
+    while (p < end && *p && *p != '\n' && *p != '\r') ++p;
+    Add(value.Slice(static_cast<std::size_t>(start - begin), static_cast<std::size_t>(p - start)));
+    if (p < end && *p == '\r') ++p;
+    if (p < end && *p == '\n') ++p;
   }
 }
 
@@ -157,7 +180,7 @@ void TStringList::IndexError(int index) const {
 }
 
 void TStringList::LoadFromFile(const std::string& fileName) {
-  const std::string bytes = ReadWholeFile(fileName);
+  const TSharedString bytes = ReadWholeFileShared(fileName);
   TUpdateScope update(*this);
   SetTextStr(bytes);
 }

@@ -4,14 +4,16 @@
 #include <vector>
 
 #include "classlib/Component.h"
+#include "classlib/SharedString.h"
 #include "classlib/SysUtils.h"
 
 class EStringListError : public Exception {
   using Exception::Exception;
 };
 
-// Unsorted list of 8-bit strings with objects. OnChanging/OnChange fire around every change made
-// outside an update bracket, and OnChange once when the outermost bracket closes.
+// Unsorted list of counted, shared 8-bit strings with objects. OnChanging/OnChange fire around every
+// change made outside an update bracket, and OnChange once when the outermost bracket closes. A text
+// split into lines keeps one block: the lines are slices of it.
 class TStringList : public TObject {
  public:
   TStringList() = default;
@@ -19,36 +21,36 @@ class TStringList : public TObject {
   TStringList(const TStringList&) = delete;
   TStringList& operator=(const TStringList&) = delete;
 
-  int Count() const { return static_cast<int>(FItems.size()); }
-  const std::string& Get(int index) const;
-  const std::string& operator[](int index) const { return Get(index); }
+  int Count() const { return static_cast<int>(FStrings.size()); }
+  const TSharedString& Get(int index) const;
+  const TSharedString& operator[](int index) const { return Get(index); }
   TObject* GetObject(int index) const;
   void PutObject(int index, TObject* object);
 
-  virtual void Put(int index, const std::string& s);
-  virtual int Add(const std::string& s);
-  virtual void Insert(int index, const std::string& s);
-  virtual void SetTextStr(const std::string& value);
-  int AddObject(const std::string& s, TObject* object);
+  virtual void Put(int index, const TSharedString& s);
+  virtual int Add(const TSharedString& s);
+  virtual void Insert(int index, const TSharedString& s);
+  virtual void SetTextStr(const TSharedString& value);
+  int AddObject(const TSharedString& s, TObject* object);
   void Delete(int index);
   void Clear();
   void Exchange(int index1, int index2);
-  int IndexOf(const std::string& s) const;  // without regard to letter case
+  int IndexOf(std::string_view s) const;  // without regard to letter case
 
-  int Capacity() const { return static_cast<int>(FItems.capacity()); }
+  int Capacity() const { return static_cast<int>(FStrings.capacity()); }
   void SetCapacity(int capacity);
   void Assign(const TStringList& source);
   void AddStrings(const TStringList& source);
 
   virtual std::string GetTextStr() const;  // every string followed by CR LF
   std::string Text() const { return GetTextStr(); }
-  void SetText(const std::string& value) { SetTextStr(value); }
+  void SetText(const TSharedString& value) { SetTextStr(value); }
 
   void BeginUpdate();
   void EndUpdate();
   int UpdateCount() const { return FUpdateCount; }
 
-  void LoadFromFile(const std::string& fileName);  // raises EFOpenError
+  void LoadFromFile(const std::string& fileName);      // raises EFOpenError
   void SaveToFile(const std::string& fileName) const;  // raises EFCreateError / EWriteError
 
   TNotifyEvent OnChange;
@@ -59,17 +61,16 @@ class TStringList : public TObject {
   void Changing();
   [[noreturn]] void IndexError(int index) const;
 
-  struct Item {
-    std::string text;
-    TObject* object = nullptr;
-  };
   // For subclasses that build or rebuild many strings at once: the storage itself, changed without
-  // notification, so the caller brackets the change.
-  std::vector<Item>& Items() { return FItems; }
+  // notification, so the caller brackets the change. The objects are as many as the strings at
+  // most: those past the end of Objects() are null, so appending strings needs nothing there.
+  std::vector<TSharedString>& Strings() { return FStrings; }
+  std::vector<TObject*>& Objects() { return FObjects; }
 
  private:
-  void InsertItem(int index, const std::string& s);
-  std::vector<Item> FItems;
+  void InsertItem(int index, const TSharedString& s);
+  std::vector<TSharedString> FStrings;
+  std::vector<TObject*> FObjects;  // apart, so that a list of lines alone spends nothing on them
   int FUpdateCount = 0;
 };
 

@@ -107,24 +107,46 @@ bool FileExists(const std::string& fileName) {
   return attributes != plat::INVALID_FILE_ATTRIBUTES && !(attributes & plat::FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::string ReadWholeFile(const std::string& fileName) {
+namespace {
+
+// Opens a file below 4 GiB and hands its handle and size to `read`.
+template <class Read>
+auto ReadWhole(const std::string& fileName, Read&& read) {
   TFileHandle file(plat::CreateFileA(fileName.c_str(), plat::GENERIC_READ, plat::FILE_SHARE_READ, nullptr,
                                      plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) throw EFOpenError(Format("Cannot open file \"%s\"", fileName));
   plat::DWORD high = 0;
   plat::DWORD size = plat::GetFileSize(file.Get(), &high);
   if (size == plat::INVALID_FILE_SIZE || high != 0) throw EFOpenError(Format("Cannot open file \"%s\"", fileName));
-  std::string bytes(size, '\0');
+  return read(file.Get(), size);
+}
+
+void ReadExactly(plat::HANDLE file, char* bytes, plat::DWORD size) {
   plat::DWORD done = 0;
-  if (size && (!plat::ReadFile(file.Get(), bytes.data(), size, &done, nullptr) || done != size))
+  if (size && (!plat::ReadFile(file, bytes, size, &done, nullptr) || done != size))
     throw EStreamError("Stream read error");
-  return bytes;
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& fileName) {
+  return ReadWhole(fileName, [](plat::HANDLE file, plat::DWORD size) {
+    std::string bytes(size, '\0');
+    ReadExactly(file, bytes.data(), size);
+    return bytes;
+  });
+}
+
+// Read straight into the block that the lines will share: no copy, and no zeroing first.
+TSharedString ReadWholeFileShared(const std::string& fileName) {
+  return ReadWhole(fileName, [](plat::HANDLE file, plat::DWORD size) {
+    return TSharedString::Make(size, [&](char* bytes) { ReadExactly(file, bytes, size); });
+  });
 }
 
 bool SameText(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
   return true;
 }

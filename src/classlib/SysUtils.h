@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "classlib/SharedString.h"
+
 class Exception : public std::exception {
  public:
   explicit Exception(std::string message) : FMessage(std::move(message)) {}
@@ -71,5 +73,7 @@ bool FileExists(const std::string& fileName);  // a file, not a folder
 // The whole contents of a file. Raises EFOpenError when it cannot be opened or holds 4 GiB or
 // more, EStreamError when it cannot be read to its end.
 std::string ReadWholeFile(const std::string& fileName);
+// The same in one shared block, for strings that are slices of it.
+TSharedString ReadWholeFileShared(const std::string& fileName);
 
 bool SameText(const std::string& a, const std::string& b);  // ASCII letters without case

@@ -1,37 +1,25 @@
 #pragma once
-#include <algorithm>
-#include <cstring>
-#include <string>
+#include <cstddef>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
-// A 0 byte ends a text; the bytes after it are not part of it.
-inline const char* TextEnd(const std::string& text) {
-  const void* zero = std::memchr(text.data(), 0, text.size());
-  return zero ? static_cast<const char*>(zero) : text.data() + text.size();
+// The first byte at or after `p` that is CR, LF or 0 (a 0 byte ends a text), or `end`. Sixteen bytes
+// at a time where the processor has SSE2: one pass finds the line breaks and the end together,
+// where two calls of memchr per line would read every byte twice and pay their calls besides.
+inline const char* FindLineBreakOrZero(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i zero = _mm_setzero_si128();
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, zero));
+    if (const int mask = _mm_movemask_epi8(hits)) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    p += 16;
+  }
+#endif
+  while (p < end && *p != '\r' && *p != '\n' && *p != 0) ++p;
+  return p;
 }
-
-// Finds where each line of a text ends: just past the CR, LF or CR LF that closes it, or at the end
-// of the text. Keeps the next CR and the next LF found, so a file without CR costs one scan for it.
-class LineBreakScanner {
- public:
-  LineBreakScanner(const char* begin, const char* end)
-      : FEnd(end), FNextCr(Find(begin, '\r')), FNextLf(Find(begin, '\n')) {}
-
-  // `start` is the beginning of a line: the text's start or the end of the previous line.
-  const char* LineEnd(const char* start) {
-    if (FNextCr < start) FNextCr = Find(start, '\r');
-    if (FNextLf < start) FNextLf = Find(start, '\n');
-    const char* brk = std::min(FNextCr, FNextLf);
-    if (brk == FEnd) return FEnd;
-    if (*brk == '\r' && brk + 1 < FEnd && brk[1] == '\n') return brk + 2;
-    return brk + 1;
-  }
-
- private:
-  const char* Find(const char* from, char c) const {
-    const void* hit = std::memchr(from, c, static_cast<std::size_t>(FEnd - from));
-    return hit ? static_cast<const char*>(hit) : FEnd;
-  }
-  const char* FEnd;
-  const char* FNextCr;
-  const char* FNextLf;
-};

@@ -115,7 +115,7 @@ void TTextView::Paint() {
     // A very long line scrolled far to the right puts its start beyond the int range.
     int x = ClampToInt(-static_cast<long long>(FCharWidth) * FLeftCol);
     if (!canvas.Font().SameAs(Font())) canvas.Font().Assign(Font());
-    const std::string& s = FLines->Get(i);
+    const TSharedString& s = FLines->Get(i);
     std::size_t n = s.size();
     bool endOfFile = false;
     bool lineBreak = false;

@@ -15,10 +15,12 @@ class TTvStringList : public TStringList {
  public:
   TTvStringList() = default;
 
-  void Put(int index, const std::string& s) override;
-  int Add(const std::string& s) override;
-  void Insert(int index, const std::string& s) override;
-  void SetTextStr(const std::string& value) override;
+  void Put(int index, const TSharedString& s) override;
+  int Add(const TSharedString& s) override;
+  void Insert(int index, const TSharedString& s) override;
+  // The lines are slices of the text's one block. A failure on the way (memory, or an error of a
+  // MaxLength listener) leaves the list as it was, with its bracket closed.
+  void SetTextStr(const TSharedString& value) override;
   // The strings joined as they are: they carry their own line breaks, and folded rows join back
   // into their line, so saving writes back the text that was loaded.
   std::string GetTextStr() const override;
@@ -34,15 +36,15 @@ class TTvStringList : public TStringList {
   void UpdateMaxLength(std::size_t length);
 
  private:
-  // Folding rebuilds the whole list from its own strings: it builds the new rows first, then moves
-  // the lines' own buffers into them instead of copying a large text twice, and stores them through
-  // ReplaceRows.
+  // Folding rebuilds the whole list from its own strings: the rows are slices of the lines' blocks,
+  // and it stores them through ReplaceRows.
   friend void FoldingLines(TTvStringList& lines, int width, const TLeadBytes& leadBytes);
   friend void UnFoldingLines(TTvStringList& lines);
-  // Inside the caller's update bracket: the content becomes `rows`, and every row goes through the
-  // maximum in order, as the Adds of an Assign would. It takes no memory: the list holds the new
-  // rows whole even when a MaxLength listener fails.
-  void ReplaceRows(std::vector<Item>&& rows);
+  // Inside the caller's update bracket: the content becomes `rows`, none with an object, and every
+  // row goes through the maximum in order, as the Adds of an Assign would; `longest` is the length
+  // of the longest row, so rows that cannot reach the maximum are not walked again. It takes no
+  // memory: the list holds the new rows whole even when a MaxLength listener fails.
+  void ReplaceRows(std::vector<TSharedString>&& rows, std::size_t longest);
 
   int FMaxLength = 0;
 };

@@ -164,6 +164,17 @@ TEST(Folding_Failure, FailedAllocationLeavesTheListAsItWas) {
   }
 }
 
+// Rows are slices of their line: changing one changes no other, and joining copes with it.
+TEST(Folding_Rows, ARowChangedAfterFoldingLeavesTheOthers) {
+  TTvStringList list;
+  list.SetTextStr("abcdefghijklmnopqrstuvwxy\r\nab\r\n");
+  FoldingLines(list, 10, kShiftJis);
+  list.Put(1, "KLMNOPQRST");
+  EXPECT_THAT(Items(list), ElementsAre("abcdefghij", "KLMNOPQRST", "uvwxy\r\n", "ab\r\n"));
+  UnFoldingLines(list);
+  EXPECT_THAT(Items(list), ElementsAre("abcdefghijKLMNOPQRSTuvwxy\r\n", "ab\r\n"));
+}
+
 TEST(Folding_Rows, WiderFoldDoesNotRejoin) {
   TTvStringList list;
   Fill(list, {"abcdefghijkl\n"});

@@ -58,7 +58,7 @@ TEST(StringList_Notify, ClearOfAnEmptyListIsSilent) {
 
 struct CountingAdds : TStringList {
   int adds = 0;
-  int Add(const std::string& s) override {
+  int Add(const TSharedString& s) override {
     ++adds;
     return TStringList::Add(s);
   }
@@ -75,6 +75,23 @@ TEST(StringList_Assign, GoesThroughAddInsideOneBracket) {
   EXPECT_EQ(target.adds, 3);
   EXPECT_THAT(Items(target), ElementsAre("x", "y"));
   EXPECT_THAT(r.events, ElementsAre("changing", "change"));
+}
+
+TEST(StringList_Objects, FollowTheirStrings) {
+  TStringList list;
+  TObject a;
+  TObject b;
+  list.Add("x");
+  list.AddObject("y", &a);
+  list.Insert(0, "w");
+  list.Exchange(0, 2);
+  list.AddObject("z", &b);
+  list.Delete(1);
+  list.Exchange(1, 2);
+  list.Add("last");
+  EXPECT_THAT(Items(list), ElementsAre("y", "z", "w", "last"));
+  EXPECT_THAT((std::vector<TObject*>{list.GetObject(0), list.GetObject(1), list.GetObject(2), list.GetObject(3)}),
+              ElementsAre(&a, &b, nullptr, nullptr));
 }
 
 TEST(StringList_Index, OutOfRangeRaisesTheListIndexError) {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "AllocationFailure.h"
 #include "FakeFixture.h"
 #include "platform/fake/Fake.h"
 #include "textview/TvStringList.h"
@@ -68,6 +69,79 @@ TEST_P(TvStringList_Split, KeepsLineBreaksAndTracksTheLongest) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TvStringList_Split, ::testing::ValuesIn(kSplitCases),
                          [](const auto& info) { return info.param.name; });
+
+// A break or the end at every place of a text longer than the scan's sixteen-byte steps.
+TEST(TvStringList_SplitAt, EveryPosition) {
+  const std::string breaks[] = {"\r", "\n", "\r\n", std::string(1, '\0')};
+  for (std::size_t at = 0; at <= 40; ++at)
+    for (const std::string& brk : breaks) {
+      const std::string head(at, 'a');
+      const std::string tail(40 - at, 'b');
+      std::vector<std::string> want;
+      if (brk[0] == '\0') {
+        if (at) want.push_back(head);
+      } else {
+        want.push_back(head + brk);
+        if (!tail.empty()) want.push_back(tail);
+      }
+      TTvStringList list;
+      list.SetTextStr(head + brk + tail);
+      EXPECT_THAT(Items(list), ElementsAreArray(want)) << "break " << int(brk.back()) << " at " << at;
+    }
+}
+
+TEST(TvStringList_Slices, ALineChangedAfterTheSplitLeavesItsNeighbours) {
+  TTvStringList list;
+  list.SetTextStr("one\r\ntwo\nthree");
+  const TSharedString taken = list[1];
+  list.Put(1, "TWO!\n");
+  list.Insert(2, "new\n");
+  EXPECT_THAT(Items(list), ElementsAre("one\r\n", "TWO!\n", "new\n", "three"));
+  EXPECT_EQ(taken, "two\n");
+  list.Clear();
+  EXPECT_EQ(taken, "two\n");  // a line taken out outlives the list
+}
+
+// The line list grows while a large text is split; a failure at any allocation on the way, or an
+// error of a MaxLength listener, leaves the old lines and closes the bracket once.
+TEST(TvStringList_Failure, FailedSplitLeavesTheListAsItWas) {
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += "line " + std::to_string(i) + "\r\n";
+  const TSharedString value(text);
+  bool completed = false;
+  for (long succeeding = 0; !completed && succeeding < 100; ++succeeding) {
+    TTvStringList list;
+    list.Add("keep\n");
+    int changes = 0;
+    list.OnChange = [&](TObject*) { ++changes; };
+    try {
+      TAllocationFailure failure(succeeding);
+      list.SetTextStr(value);
+      completed = true;
+    } catch (const std::bad_alloc&) {
+      EXPECT_THAT(Items(list), ElementsAre("keep\n")) << "after " << succeeding << " allocations";
+    }
+    EXPECT_EQ(changes, 1);
+    if (completed) {
+      ASSERT_EQ(list.Count(), 5000);
+      EXPECT_EQ(list[4999], "line 4999\r\n");
+    }
+  }
+  EXPECT_TRUE(completed);
+}
+
+TEST(TvStringList_Failure, ListenerErrorLeavesTheListAsItWas) {
+  TTvStringList list;
+  list.Add("keep\n");
+  list.OnMaxLengthChange = [](TObject*, int n) {
+    if (n > 5) throw Exception("listener");
+  };
+  int changes = 0;
+  list.OnChange = [&](TObject*) { ++changes; };
+  EXPECT_THROW(list.SetTextStr("ab\nabcdefgh\n"), Exception);
+  EXPECT_THAT(Items(list), ElementsAre("keep\n"));
+  EXPECT_EQ(changes, 1);
+}
 
 TEST(TvStringList_SetText, ReplacesTheContentButKeepsTheMaximum) {
   TTvStringList list;
