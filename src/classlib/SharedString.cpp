@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <new>
-#include <ostream>
 #include <stdexcept>
 
 TSharedString TSharedString::Allocate(std::size_t size) {
@@ -59,4 +58,3 @@ TSharedString TSharedString::Slice(std::size_t pos, std::size_t n) const noexcep
   return maker.Slice(*this, pos, n);
 }
 
-std::ostream& operator<<(std::ostream& out, const TSharedString& s) { return out << s.View(); }

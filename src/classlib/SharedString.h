@@ -72,7 +72,11 @@ class TSharedString {
   friend bool operator==(const TSharedString& a, std::string_view b) noexcept { return a.View() == b; }
   friend bool operator==(const TSharedString& a, const std::string& b) noexcept { return a.View() == b; }
   friend bool operator==(const TSharedString& a, const char* b) noexcept { return a.View() == std::string_view(b); }
-  friend std::ostream& operator<<(std::ostream& out, const TSharedString& s);
+  // A template, so that only a program that prints one (the tests) links the streams.
+  template <class CharT, class Traits>
+  friend std::basic_ostream<CharT, Traits>& operator<<(std::basic_ostream<CharT, Traits>& out, const TSharedString& s) {
+    return out << s.View();
+  }
 
  private:
   friend class TSliceMaker;
