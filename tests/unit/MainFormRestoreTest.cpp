@@ -97,6 +97,14 @@ class MainFormRestoreTest : public MainFormTest, public ::testing::WithParamInte
     fake::SetAnsiCodePage(GetParam().codePage);
     FSeenTexts = 0;
   }
+  // A fresh platform and application for the next row of a table: the last row's windows go
+  // before the fake is reset.
+  void FreshRow() {
+    DoneApplication();
+    MainForm = nullptr;
+    AboutBox = nullptr;
+    SetUp();
+  }
   void TearDown() override {
     MainFormTest::TearDown();
     ChooseLanguage();  // the Japanese system again, for the tests that follow
@@ -132,8 +140,7 @@ class MainFormRestoreTest : public MainFormTest, public ::testing::WithParamInte
 TEST_P(MainFormRestoreTest, EachRowAtTheNextStart) {
   for (const auto& row : Rows()) {
     SCOPED_TRACE(row.name);
-    TearDown();
-    SetUp();
+    FreshRow();
     StartAndChange();
     row.between();
     TMainForm* form = StartAgain();
@@ -148,8 +155,7 @@ TEST_P(MainFormRestoreTest, EachRowAtTheNextStart) {
 TEST_P(MainFormRestoreTest, EachRowInTheUndo) {
   for (const auto& row : Rows()) {
     SCOPED_TRACE(row.name);
-    TearDown();
-    SetUp();
+    FreshRow();
     TMainForm* form = StartAndChange();
     EXPECT_TRUE(ShowsPendingChange(form));
     row.between();
@@ -260,8 +266,7 @@ TEST_P(MainFormRestoreTest, ObjectThatCannotBeMade) {
   } cases[] = {{plat::ERROR_NOT_ENOUGH_MEMORY, true}, {plat::ERROR_ACCESS_DENIED, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);
-    TearDown();
-    SetUp();
+    FreshRow();
     fake::PutFile(kBootIni, kThreeEntries);
     fake::PutFile(kMaster, kThreeEntries);
     fake::FailCall("CreateMutexA", 1, c.error);
