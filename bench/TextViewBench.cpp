@@ -17,39 +17,12 @@
 #include <utility>
 
 #include "BenchTexts.h"
+#include "HeapCount.h"
 #include "platform/Platform.h"
 #include "platform/fake/Fake.h"
 #include "platform/fake/FakeGdi.h"
 #include "textview/Folding.h"
 #include "textview/TextView.h"
-
-namespace {
-
-std::atomic<std::size_t> gHeapInUse{0};
-std::atomic<std::size_t> gHeapPeak{0};
-
-}  // namespace
-
-// The replacements below pair malloc with free, which the compiler cannot see through.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// Every allocation of the program is counted at its real size, so the peak includes the
-// allocator's rounding.
-void* operator new(std::size_t size) {
-  void* p = std::malloc(size ? size : 1);
-  if (!p) throw std::bad_alloc();
-  std::size_t now = gHeapInUse += malloc_usable_size(p);
-  std::size_t peak = gHeapPeak.load();
-  while (now > peak && !gHeapPeak.compare_exchange_weak(peak, now)) {
-  }
-  return p;
-}
-void operator delete(void* p) noexcept {
-  if (!p) return;
-  gHeapInUse -= malloc_usable_size(p);
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -166,12 +139,12 @@ void BM_LoadAndFold(benchmark::State& state, Kind kind, std::size_t size) {
   double seconds = 0;
   double peakRatio = 0;
   for (auto _ : state) {
-    std::size_t before = gHeapInUse;
-    gHeapPeak = before;
+    std::size_t before = bench::gHeapInUse;
+    bench::gHeapPeak = before;
     double t = LoadAndFoldSeconds();
     state.SetIterationTime(t);
     seconds += t;
-    peakRatio = std::max(peakRatio, static_cast<double>(gHeapPeak - before) / static_cast<double>(text.size()));
+    peakRatio = std::max(peakRatio, static_cast<double>(bench::gHeapPeak - before) / static_cast<double>(text.size()));
   }
   Finish(state, text, seconds);
   state.counters["peak_x_size"] = peakRatio;

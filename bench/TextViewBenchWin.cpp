@@ -5,7 +5,6 @@
 // per text: (read + memchr) / (load + fold), the least a load can do over what it does, and
 // memchr / (load + fold) as the native benchmark's x_memchr.
 //   textview_bench.exe [ROUNDS]      TARNWICK_BENCH_MIB sets the text size (64 MiB unless told)
-#include <malloc.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -16,39 +15,10 @@
 #include <string>
 
 #include "BenchTexts.h"
+#include "HeapCount.h"
 #include "classlib/SysUtils.h"
 #include "textview/Folding.h"
 #include "textview/TvStringList.h"
-
-namespace {
-
-std::atomic<std::size_t> gHeapInUse{0};
-std::atomic<std::size_t> gHeapPeak{0};
-
-}  // namespace
-
-// The replacements below pair malloc with free, which the compiler cannot see through.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// Every allocation of the program is counted at the size the heap gave it.
-void* operator new(std::size_t size) {
-  void* p = std::malloc(size ? size : 1);
-  if (!p) throw std::bad_alloc();
-  std::size_t now = gHeapInUse += _msize(p);
-  std::size_t peak = gHeapPeak.load();
-  while (now > peak && !gHeapPeak.compare_exchange_weak(peak, now)) {
-  }
-  return p;
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept {
-  if (!p) return;
-  gHeapInUse -= _msize(p);
-  std::free(p);
-}
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -111,13 +81,13 @@ void Measure(const char* name, bench::Kind kind, std::size_t size, int rounds) {
   double peak = 0;
   const double both = Best(rounds, [&] {
     TTvStringList lines;
-    const std::size_t before = gHeapInUse;
-    gHeapPeak = before;
+    const std::size_t before = bench::gHeapInUse;
+    bench::gHeapPeak = before;
     double t = Timed([&] {
       lines.LoadFromFile(kFile);
       FoldingLines(lines, bench::kWidth, bench::kShiftJis);
     });
-    peak = std::max(peak, static_cast<double>(gHeapPeak - before) / static_cast<double>(text.size()));
+    peak = std::max(peak, static_cast<double>(bench::gHeapPeak - before) / static_cast<double>(text.size()));
     return t;
   });
   std::printf("%-12s %5zu KiB %8.1f %8.1f %8.1f %8.1f %10.1f %8.2f %14.2f %10.3f\n", name, size >> 10, memchrTime * 1e3,
