@@ -40,12 +40,7 @@ programs=()
 windows_programs programs "$@" || exit 1
 status=0
 for program in "${programs[@]}"; do
-  arch=$(pe_arch "$program") || { echo "FAIL: $program: $arch"; status=1; continue; }
-  if ! dump=$(objdump -p "$program" 2>&1); then
-    echo "FAIL: $program: objdump -p failed: $(head -3 <<<"$dump")"
-    status=1
-    continue
-  fi
+  pe_header "$program" || { status=1; continue; }
   mapfile -t imports < <(imports_of <<<"$dump")
   if [ ${#imports[@]} -eq 0 ]; then
     echo "FAIL: $program: objdump finds no import at all"

@@ -12,12 +12,7 @@ programs=()
 windows_programs programs "$@" || exit 1
 status=0
 for program in "${programs[@]}"; do
-  arch=$(pe_arch "$program") || { echo "FAIL: $program: $arch"; status=1; continue; }
-  if ! dump=$(objdump -p "$program" 2>&1); then
-    echo "FAIL: $program: objdump -p failed: $(head -3 <<<"$dump")"
-    status=1
-    continue
-  fi
+  pe_header "$program" || { status=1; continue; }
   field() { awk -v name="$1" '$1 == name { print $2; exit }' <<<"$dump"; }
   for kind in OSystem Subsystem; do
     major=$(field "Major${kind}Version")

@@ -30,3 +30,10 @@ pe_arch() {
     *) echo "not a Windows program: $(grep -o 'file format .*' <<<"$format" || head -1 <<<"$format")"; return 1 ;;
   esac
 }
+
+# pe_header FILE: sets arch (as pe_arch) and dump (objdump -p) for FILE; when either cannot be
+# had, says so in a FAIL line and returns 1.
+pe_header() {
+  arch=$(pe_arch "$1") || { echo "FAIL: $1: $arch"; return 1; }
+  dump=$(objdump -p "$1" 2>&1) || { echo "FAIL: $1: objdump -p failed: $(head -3 <<<"$dump")"; return 1; }
+}
