@@ -371,6 +371,20 @@ e2e_as_user_end() {
 
 as_user_owns() { chown -R "$E2E_AS_USER:$E2E_AS_USER" "$@"; }
 
+# A case probe of the build (e2e_KIND_probe.exe) run in C:\e2e, with its working folder
+# C:\e2e\FOLDER, by the plain user: fails unless it ran cases and Wine gave every case the
+# table's answer.
+run_case_probe() {  # KIND FOLDER
+  local kind=$1 folder=$2 status=0
+  mkdir -p "$E2E_C/e2e/$folder"
+  cp "$E2E_WIN64/tests/e2e/e2e_${kind}_probe.exe" "$E2E_C/e2e/"
+  as_user_owns "$E2E_C/e2e"
+  wine_run 60 "C:\\e2e\\e2e_${kind}_probe.exe" >"$E2E_DIR/probe.out" || status=$?
+  cat "$E2E_DIR/probe.out"
+  grep -q '^ok ' "$E2E_DIR/probe.out" || fail "the probe ran no case"
+  [ $status -eq 0 ] || fail "$status $kind cases differ from Wine"
+}
+
 # The user can write to FILE (a unix view: what the kernel lets that user do).
 as_user_can_write() { setpriv --reuid="$E2E_AS_USER" --regid="$E2E_AS_USER" --clear-groups test -w "$1"; }
 

@@ -13,6 +13,16 @@ tw_start() {
   wine_start "$1" "$TARNWICK"
 }
 
+# tw_start_refuser: start the fixture that answers no when Windows asks whether the session may
+# end, so that a restart asked for is refused; its log of refusals is $TW_REFUSALS.
+tw_start_refuser() {
+  mkdir -p "$E2E_C/fixture"
+  cp "$E2E_WIN64/tests/e2e/e2e_refuse_end.exe" "$E2E_C/fixture/"
+  TW_REFUSALS=$E2E_C/fixture/refusals.log
+  wine_start refuser 'C:\fixture\e2e_refuse_end.exe' 'C:\fixture\refusals.log'
+  eventually 10 grep -qx start "$TW_REFUSALS" || fail "the refusing program did not start"
+}
+
 # tw_box_is CAPTION TEXT: the open message box reads so (texts in UTF-8, compared as Shift-JIS).
 tw_box_is() {
   drive box

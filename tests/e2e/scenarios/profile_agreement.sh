@@ -7,11 +7,4 @@ source "$(dirname "$0")/../lib.sh"
 e2e_begin profile_agreement
 e2e_as_user 65534
 
-mkdir -p "$E2E_C/e2e/profile"
-cp "$E2E_WIN64/tests/e2e/e2e_profile_probe.exe" "$E2E_C/e2e/"
-as_user_owns "$E2E_C/e2e"
-status=0
-wine_run 60 'C:\e2e\e2e_profile_probe.exe' >"$E2E_DIR/probe.out" || status=$?
-cat "$E2E_DIR/probe.out"
-grep -q '^ok ' "$E2E_DIR/probe.out" || fail "the probe ran no case"
-[ $status -eq 0 ] || fail "$status profile cases differ from Wine"
+run_case_probe profile profile

@@ -20,11 +20,8 @@ confirmation="${entry}を起動します。よろしいですか。"
 partial='C:\Boot.Ini は変更後に編集されていたため、timeout と default だけを元に戻しました。'
 names=("Microsoft Windows XP Professional" "$entry" "Microsoft Windows")
 
-mkdir -p "$E2E_C/fixture"
-cp "$E2E_WIN64/tests/e2e/e2e_refuse_end.exe" "$E2E_C/fixture/"
-refusals=$E2E_C/fixture/refusals.log
-wine_start refuser 'C:\fixture\e2e_refuse_end.exe' 'C:\fixture\refusals.log'
-eventually 10 grep -qx start "$refusals" || fail "the refusing program did not start"
+tw_start_refuser
+refusals=$TW_REFUSALS
 
 # --- 1. Cancel, a hand edit, the next start ----------------------------------------------------
 tw_start tarnwick

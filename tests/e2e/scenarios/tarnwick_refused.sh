@@ -14,11 +14,8 @@ restart_marker_install
 entry="Windows 2000 Professional"
 key='multi(0)disk(0)rdisk(0)partition(2)\WINNT'
 
-mkdir -p "$E2E_C/fixture"
-cp "$E2E_WIN64/tests/e2e/e2e_refuse_end.exe" "$E2E_C/fixture/"
-refusals=$E2E_C/fixture/refusals.log
-wine_start refuser 'C:\fixture\e2e_refuse_end.exe' 'C:\fixture\refusals.log'
-eventually 10 grep -qx start "$refusals" || fail "the refusing program did not start"
+tw_start_refuser
+refusals=$TW_REFUSALS
 
 tw_start tarnwick
 tw_first_start_message
