@@ -30,20 +30,26 @@ if grep -n 'virtual' "$root"/src/platform/*.h | grep -v 'PLAT_WINAPI'; then
   status=1
 fi
 
+# must_refuse DIR SOURCE MESSAGE WHAT: SOURCE, compiled against the copied headers in DIR, fails,
+# and by the check whose MESSAGE it names.
+must_refuse() {
+  if compile "$1" "$2" "$tmp/out"; then
+    echo "$4 still compiles"
+    status=1
+  elif ! grep -qE "$3" "$tmp/out"; then
+    echo "$4 fails, but not by its check:"
+    grep -m5 error "$tmp/out"
+    status=1
+  fi
+}
+
 com_methods=0
 while IFS=: read -r line text; do
   method=$(sed -E 's/.*PLAT_WINAPI ([A-Za-z0-9_]+)\(.*/\1/' <<<"$text")
   mkdir -p "$tmp/com/platform"
   sed "${line}s/PLAT_WINAPI //" "$root/src/platform/Com.h" >"$tmp/com/platform/Com.h"
   com_methods=$((com_methods + 1))
-  if compile "$tmp/com" "$tmp/com.cpp" "$tmp/out"; then
-    echo "Com.h:$line: $method without stdcall still compiles"
-    status=1
-  elif ! grep -qE "::$method needs PLAT_WINAPI" "$tmp/out"; then
-    echo "Com.h:$line: $method without stdcall fails, but not by its check:"
-    grep -m5 error "$tmp/out"
-    status=1
-  fi
+  must_refuse "$tmp/com" "$tmp/com.cpp" "::$method needs PLAT_WINAPI" "Com.h:$line: $method without stdcall"
 done < <(grep -nE 'virtual .*PLAT_WINAPI [A-Za-z0-9_]+\(' "$root/src/platform/Com.h")
 [ "$com_methods" -gt 0 ] || { echo "no COM method found in Com.h"; exit 1; }
 
@@ -64,13 +70,8 @@ for row in "${callbacks[@]}"; do
   if cmp -s "$root/src/$header" "$tmp/cb/$header" || cmp -s "$root/src/$source" "$tmp/cb/$source"; then
     echo "$proc: found no $word to take away"
     status=1
-  elif compile "$tmp/cb" "$tmp/cb/$source" "$tmp/out"; then
-    echo "$proc without $word still compiles"
-    status=1
-  elif ! grep -q "$proc must be a WNDPROC" "$tmp/out"; then
-    echo "$proc without $word fails, but not by its check:"
-    grep -m5 error "$tmp/out"
-    status=1
+  else
+    must_refuse "$tmp/cb" "$tmp/cb/$source" "$proc must be a WNDPROC" "$proc without $word"
   fi
 done
 
