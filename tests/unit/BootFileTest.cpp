@@ -15,6 +15,7 @@
 #include "platform/fake/FakeSession.h"
 #include "unit/FakeFixture.h"
 #include "unit/Located.h"
+#include "unit/Replaced.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -388,12 +389,6 @@ const std::string kScratch = R"(D:\Tools\Boot.Ini.replay.tmp)";
 const std::string kAddedLine = "E2=\"Added by hand\"\r\n";
 // Before the change: a boot loader section without "default".
 const std::string kNoDefault = "[boot loader]\r\ntimeout=30\r\n[operating systems]\r\nE0=\"Zero\"\r\nE1=\"One\" /x\r\n";
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const auto at = text.find(from);
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
 
 void EditBoot(const std::function<std::string(const std::string&)>& edit) {
   fake::PutFile(kBoot, edit(*fake::FileBytes(kBoot)));

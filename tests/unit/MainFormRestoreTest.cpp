@@ -10,6 +10,7 @@
 #include "platform/fake/FakeNotify.h"
 #include "shell/Entry.h"
 #include "unit/MainFormFixture.h"
+#include "unit/Replaced.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -18,12 +19,6 @@ namespace {
 
 const std::string kWinntKey = "multi(0)disk(0)rdisk(0)partition(2)\\WINNT";
 const std::string kAddedLine = "C:\\WIN98=\"Added by hand\"\r\n";
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const auto at = text.find(from);
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
 
 struct Language {
   const char* name;
