@@ -39,15 +39,6 @@ const TLibraryTexts kTestTexts = [] {
   return texts;
 }();
 
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "";
-}
-
 std::string BootValue(const std::string& key) { return TIniFile(kBoot).ReadString(BootLoaderSection, key, "(none)"); }
 
 // The files beside the executable and the boot file, apart from the boot file's own.

@@ -22,6 +22,7 @@
 #include "shellint/ShellOpen.h"
 #include "shellint/StartupShortcut.h"
 #include "tray/TrayIcon.h"
+#include "unit/Located.h"
 #include "version/AVerInfo.h"
 
 namespace {
@@ -52,15 +53,6 @@ struct Table {
 };
 
 void PrintTo(const Table& table, std::ostream* out) { *out << table.name; }
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "(no error)";
-}
 
 std::string LastBox(const char* part) {
   if (fake::MessageBoxes().empty()) return "(no box)";
