@@ -121,30 +121,30 @@ void TMainForm::ButtonClick(TObject* Sender) {
   FPendingName = *name;
   // The restart is asked for before the change is shown, so that a shell too busy to take the new
   // tip cannot keep it from happening; a restart that fails leaves the change shown too.
-  try {
+  ShowingPendingChangeAfter([this] {
     if (FNeedShutdownPrivilege) EnableShutdownPrivilege();
     RequestRestart();
-  } catch (...) {
-    UpdateAndShowPendingChange();
-    throw;
-  }
-  UpdateAndShowPendingChange();
+  });
 }
 
 // A restart that another program refused leaves the change in place: the user can see it and
 // take it back.
 void TMainForm::miUndoChangeClick(TObject*) {
-  TRestoreOutcome outcome;
+  // The menu and tip follow the boot file: an undo that put it back and then could not delete
+  // the restore copy leaves nothing pending; one that failed before leaves the change pending.
+  TRestoreOutcome outcome{};
+  ShowingPendingChangeAfter([&] { outcome = FBootFile.UndoChange(); });
+  ShowMessage(Format(UndoText(outcome), BootIniPath));
+}
+
+void TMainForm::ShowingPendingChangeAfter(const std::function<void()>& step) {
   try {
-    outcome = FBootFile.UndoChange();
+    step();
   } catch (...) {
-    // The menu and tip follow the boot file: an undo that put it back and then could not delete
-    // the restore copy leaves nothing pending; one that failed before leaves the change pending.
     UpdateAndShowPendingChange();
     throw;
   }
   UpdateAndShowPendingChange();
-  ShowMessage(Format(UndoText(outcome), BootIniPath));
 }
 
 // A write refused half-way leaves a change that no handler showed.

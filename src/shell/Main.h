@@ -1,5 +1,6 @@
 #pragma once
 // The program's main window: hidden, it carries the tray icon whose menu is the whole interface.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ class TMainForm : public TForm {
   void FillEntryList();
   // Reads whether a change is pending, then shows it in the menu and the icon's tip.
   void UpdateAndShowPendingChange();
+  // Runs `step`, a step that may change whether a change is pending, and shows the outcome
+  // whether it finishes or fails.
+  void ShowingPendingChangeAfter(const std::function<void()>& step);
 
  protected:
   void ReadLayout() override;
