@@ -317,10 +317,10 @@ TRestoreOutcome TBootFile::PutBackWhatTheChangeWrote(const std::optional<TChange
   } catch (const TUnreadable&) {
     RaiseBackupFailed(BootIniPath);
   }
-  // A value is put back where it still holds what a change wrote and the copy held another.
-  const bool timeout = now.timeout == "0" && before.timeout != now.timeout;
+  // A value is put back where it still holds what a change wrote.
+  const bool timeout = now.timeout == "0";
   const auto wrote = [&](const TChangeRecord::TChange& change) { return now.key == change.key; };
-  const bool key = std::any_of(record->changes.begin(), record->changes.end(), wrote) && before.key != now.key;
+  const bool key = std::any_of(record->changes.begin(), record->changes.end(), wrote);
   if (!timeout && !key) return TRestoreOutcome::ChangedAgain;
   PutValuesBack(before, timeout, key);
   if (timeout && key) return TRestoreOutcome::ValuesPutBack;

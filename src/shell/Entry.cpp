@@ -49,8 +49,9 @@ bool HeldAlreadyOnTheMachine(TKernelHandle& holder, const std::string& prefixedN
   return HeldAlready(holder, plainName.c_str());
 }
 
-// An installation is its folder: named by a hash of the folder's path, letter case aside.
-std::string InstallationName(const std::string& exeName) {
+}  // namespace
+
+std::string InstallationObjectName(const std::string& exeName) {
   std::uint32_t hash = 2166136261u;
   for (char c : ExtractFilePath(exeName)) {
     hash ^= static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c)));
@@ -58,6 +59,8 @@ std::string InstallationName(const std::string& exeName) {
   }
   return Format("Global\\Tarnwick2000.Installation.%x", static_cast<long long>(hash));
 }
+
+namespace {
 
 // A second copy of the program: one of the same installation touches nothing; one of another
 // installation first puts back its own recorded change, which the resident copy knows nothing of,
@@ -84,7 +87,7 @@ void StartTarnwick() {
   const std::string exeName = Application->ExeName();
   TKernelHandle resident, installation;  // held until the message loop ends
   const bool running = HeldAlreadyOnTheMachine(resident, kResidentName);
-  const bool sameInstallation = HeldAlreadyOnTheMachine(installation, InstallationName(exeName));
+  const bool sameInstallation = HeldAlreadyOnTheMachine(installation, InstallationObjectName(exeName));
   if (running) {
     EndAsSecondCopy(sameInstallation, exeName);
     return;
