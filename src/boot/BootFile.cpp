@@ -82,7 +82,11 @@ constexpr plat::DWORD kMoveWhole = plat::MOVEFILE_REPLACE_EXISTING | plat::MOVEF
 // target is refused and keeps them too. A missing target is simply the scratch file renamed.
 bool ReplaceWhole(const std::string& scratch, const std::string& target) {
   const plat::DWORD attributes = plat::GetFileAttributesA(target.c_str());
-  if (attributes == plat::INVALID_FILE_ATTRIBUTES) return plat::MoveFileExA(scratch.c_str(), target.c_str(), kMoveWhole);
+  if (attributes == plat::INVALID_FILE_ATTRIBUTES) {
+    const plat::DWORD error = plat::GetLastError();
+    if (error != plat::ERROR_FILE_NOT_FOUND && error != plat::ERROR_PATH_NOT_FOUND) return false;
+    return plat::MoveFileExA(scratch.c_str(), target.c_str(), kMoveWhole);
+  }
   if (attributes & (plat::FILE_ATTRIBUTE_READONLY | plat::FILE_ATTRIBUTE_DIRECTORY)) return false;
   if (!plat::ReplaceFileA(target.c_str(), scratch.c_str(), nullptr, 0, nullptr, nullptr)) {
     // Without a backup name this error leaves the target gone and the scratch file whole.
