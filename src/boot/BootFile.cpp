@@ -52,11 +52,15 @@ void RemoveOurFile(const std::string& path) {
 class TScratchFile {
  public:
   explicit TScratchFile(const std::string& target) {
-    for (int i = 0; i < 8 && FPath.empty(); ++i) {
-      const std::string path = target + ".tarnwick" + (i ? IntToStr(i) : std::string()) + ".tmp";
+    for (int i = 0; i < kNames && FPath.empty(); ++i) {
+      const std::string path = Name(target, i);
       RemoveOurFile(path);  // left by a run that ended early
       if (!Exists(path)) FPath = path;
     }
+  }
+  // What a run that stopped half-way left beside the target.
+  static void ClearLeftovers(const std::string& target) {
+    for (int i = 0; i < kNames; ++i) RemoveOurFile(Name(target, i));
   }
   ~TScratchFile() {
     if (!FPath.empty()) RemoveOurFile(FPath);
@@ -73,6 +77,10 @@ class TScratchFile {
   }
 
  private:
+  static constexpr int kNames = 8;
+  static std::string Name(const std::string& target, int i) {
+    return target + ".tarnwick" + (i ? IntToStr(i) : std::string()) + ".tmp";
+  }
   std::string FPath;
 };
 
@@ -241,7 +249,10 @@ bool TBootFile::TakeMasterBackupIfMissing() {
 
 TRestoreOutcome TBootFile::LocateRestoreCopyAndRestore() {
   FRestoreCopyPath = CopyName(".bak");
-  if (!FileExists(FRestoreCopyPath)) return TRestoreOutcome::NoRestoreCopy;
+  if (!FileExists(FRestoreCopyPath)) {
+    RemoveOurFile(FChangeRecordPath);  // a stop between the two deletes: it belongs to no change
+    return TRestoreOutcome::NoRestoreCopy;
+  }
   return Restore();
 }
 
@@ -280,6 +291,7 @@ TRestoreOutcome TBootFile::Restore() {
   // The state follows the boot file: whatever the delete does, no change is pending any more.
   FChangeWritten = false;
   FRecord = {};
+  TScratchFile::ClearLeftovers(BootIniPath);
   RemoveRestoreCopyAndRecord();
   return outcome;
 }

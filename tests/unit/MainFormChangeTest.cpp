@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "platform/fake/FakeNotify.h"
 #include "unit/MainFormFixture.h"
+#include "unit/Replaced.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -461,6 +462,61 @@ TEST_F(MainFormSweepTest, EveryFailableCallOfAChangeFromTheIconHasItsOutcome) {
     }
     if (row->outcome == Restarted) {
       EXPECT_THAT(checked, ElementsAre("再起動:Windows 2000"));
+    }
+  }
+}
+
+// A crash or power loss between any two calls of the change or of the restore at the next start:
+// the boot file is then the old file or the changed one, whole, and the start after it puts the
+// old file back or leaves it, by its row, with nothing of the change left behind.
+TEST_F(MainFormSweepTest, CrashBetweenAnyTwoCallsLeavesTheOldOrTheChangedFile) {
+  const auto changed = [] {
+    return Replaced(Replaced(kThreeEntries, "timeout=30", "timeout=0"),
+                    "default=multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS",
+                    "default=multi(0)disk(0)rdisk(0)partition(2)\\WINNT");
+  }();
+  // The runs without a crash: how many failable calls each makes.
+  int calls[3] = {};
+  Arrange(plat::FILE_ATTRIBUTE_ARCHIVE);
+  TMainForm* first = Start();
+  fake::ClearCalls();
+  Press(first->Button2);
+  calls[1] = static_cast<int>(fake::FailableCalls().size());
+  ASSERT_EQ(fake::FileBytes(kBootIni), changed);
+  fake::ClearCalls();
+  StartAgain();
+  calls[2] = static_cast<int>(fake::FailableCalls().size());
+  ASSERT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
+  ASSERT_GT(calls[1], 10);
+  ASSERT_GT(calls[2], 10);
+
+  for (int run = 1; run <= 2; ++run) {
+    for (int nth = 1; nth <= calls[run]; ++nth) {
+      SCOPED_TRACE("run " + std::to_string(run) + ", crash at call " + std::to_string(nth));
+      fake::Reset();
+      Arrange(plat::FILE_ATTRIBUTE_ARCHIVE);
+      TMainForm* form = StartAgain();  // a fresh application on the fresh fake
+      if (run == 2) Press(form->Button2);
+      fake::ClearCalls();
+      fake::CrashAt(nth);
+      try {  // what the program does after the crash does not matter: every call fails
+        if (run == 1) {
+          Press(form->Button2);
+        } else {
+          StartAgain();
+        }
+      } catch (...) {
+      }
+      EXPECT_EQ(fake::PendingFailures(), 0) << "the crash did not happen";
+      fake::ClearFailures();
+      EXPECT_THAT(fake::FileBytes(kBootIni), ::testing::Optional(::testing::AnyOf(kThreeEntries, changed)));
+
+      StartAgain();
+      EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
+      EXPECT_FALSE(fake::FileExists(kRestore));
+      EXPECT_FALSE(fake::FileExists(kRecord));
+      for (const auto& path : fake::ListFiles())
+        EXPECT_NE(path.rfind("C:\\Boot.Ini.", 0), 0u) << path << " left beside the boot file";
     }
   }
 }
