@@ -135,7 +135,7 @@ BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
 }
 
 // Windows' rule: the replaced file keeps its attributes (and permissions) and takes the
-// replacement's bytes; a read-only one cannot be opened for the replacement and stays as it is.
+// replacement's bytes (Wine's gives it the replacement's attributes); a read-only one stays.
 BOOL ReplaceFileA(LPCSTR replaced, LPCSTR replacement, LPCSTR backup, DWORD flags, void*, void*) {
   fake::Record("ReplaceFileA(" + fake::Arg(replaced) + ", " + fake::Arg(replacement) + ", " + fake::Arg(backup) + ", " +
                std::to_string(flags) + ")");
@@ -145,7 +145,7 @@ BOOL ReplaceFileA(LPCSTR replaced, LPCSTR replacement, LPCSTR backup, DWORD flag
   auto* source = replacement ? fs.Find(replacement) : nullptr;
   if (!target) return Fail(replaced && fs.IsDirectory(replaced) ? ERROR_UNABLE_TO_REMOVE_REPLACED : ERROR_FILE_NOT_FOUND);
   if (!source) return Fail(ERROR_FILE_NOT_FOUND);
-  if (target->attributes & FILE_ATTRIBUTE_READONLY) return Fail(ERROR_UNABLE_TO_REMOVE_REPLACED);
+  if (target->attributes & FILE_ATTRIBUTE_READONLY) return Fail(ERROR_ACCESS_DENIED);
   target->bytes = source->bytes;
   fs.Remove(replacement);
   return TRUE;
