@@ -195,7 +195,7 @@ std::vector<Sequence> Sequences() {
          t.Choose(plat::IDOK);
          fake::HoldNamedObjectElsewhere("Global\\Tarnwick2000.Resident");
          fake::HoldNamedObjectElsewhere(InstallationObjectName(kExe));
-         RunTarnwick();
+         StartTarnwick();  // the other session's process: the running copy's form stays
          T::ExpectWhole({kChanged});
          EXPECT_TRUE(fake::FileExists(kRestore));
          t.Undo();
