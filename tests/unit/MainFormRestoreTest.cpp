@@ -34,8 +34,8 @@ const Language kLanguages[] = {
      "C:\\Boot.Ini は変更後に編集されていたため、timeout だけを元に戻しました。"},
     {"English", 1252, "C:\\Boot.Ini has been restored.",
      "C:\\Boot.Ini had been edited since the change: only timeout and default were put back.",
-     "C:\\Boot.Ini had been changed again since the change: it was left as it is.",
-     "Tarnwick 2000 is already running.", "C:\\Boot.Ini had been edited since the change: only default was put back.",
+     "C:\\Boot.Ini had been changed again since the change: it was left as it is.", "Tarnwick 2000 is already running.",
+     "C:\\Boot.Ini had been edited since the change: only default was put back.",
      "C:\\Boot.Ini had been edited since the change: only timeout was put back."},
 };
 

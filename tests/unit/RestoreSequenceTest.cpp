@@ -23,8 +23,8 @@ const std::string kAlreadyRunning = "Tarnwick 2000 は既に常駐していま�
 const std::string kBootScratch = R"(C:\Boot.Ini.tarnwick.tmp)";
 
 // The sample file as the change to the Windows 2000 entry leaves it.
-const std::string kChanged = Replaced(Replaced(kThreeEntries, "timeout=30", "timeout=0"), "default=" + kXpKey,
-                                      "default=" + kWinntKey);
+const std::string kChanged =
+    Replaced(Replaced(kThreeEntries, "timeout=30", "timeout=0"), "default=" + kXpKey, "default=" + kWinntKey);
 const std::string kLastEntryDeleted = Replaced(kThreeEntries, "C:\\=\"Microsoft Windows\"\r\n", "");
 
 class RestoreSequenceTest : public MainFormTest {
@@ -61,7 +61,7 @@ class RestoreSequenceTest : public MainFormTest {
 
 struct Sequence {
   const char* name;
-  std::string before;                                 // the boot file at the first start
+  std::string before;                               // the boot file at the first start
   std::function<void(RestoreSequenceTest&)> steps;  // from the first start on
   std::string bootAfter;
   std::vector<std::string> messages;  // every box after the first start, in order
@@ -77,43 +77,54 @@ const std::string kAdded = "C:\\WIN98=\"Added by hand\"\r\n";
 std::vector<Sequence> Sequences() {
   using T = RestoreSequenceTest;
   return {
-      {"1. cancel, then timeout=0 and another default by hand", kThreeEntries,
+      {"1. cancel, then timeout=0 and another default by hand",
+       kThreeEntries,
        [](T& t) {
          t.Choose(plat::IDCANCEL);
          t.Edit(kTimeout0AndDefaultByHand);
          t.Restart();
        },
-       kTimeout0AndDefaultByHand, {kConfirm}},
-      {"1. cancel, then timeout=0 alone by hand", kThreeEntries,
+       kTimeout0AndDefaultByHand,
+       {kConfirm}},
+      {"1. cancel, then timeout=0 alone by hand",
+       kThreeEntries,
        [](T& t) {
          t.Choose(plat::IDCANCEL);
          t.Edit(kTimeout0ByHand);
          t.Restart();
        },
-       kTimeout0ByHand, {kConfirm}},
-      {"1. the file had timeout=0 already: cancel, then a line added", kStartsWithTimeout0,
+       kTimeout0ByHand,
+       {kConfirm}},
+      {"1. the file had timeout=0 already: cancel, then a line added",
+       kStartsWithTimeout0,
        [](T& t) {
          t.Choose(plat::IDCANCEL);
          t.Edit(kStartsWithTimeout0 + kAdded);
          t.Restart();
        },
-       kStartsWithTimeout0 + kAdded, {"Windows 2000を起動します。よろしいですか。"}},
-      {"2. cancel, then the last entry deleted by hand", kThreeEntries,
+       kStartsWithTimeout0 + kAdded,
+       {"Windows 2000を起動します。よろしいですか。"}},
+      {"2. cancel, then the last entry deleted by hand",
+       kThreeEntries,
        [](T& t) {
          t.Choose(plat::IDCANCEL);
          t.Edit(kLastEntryDeleted);
          t.Restart();
        },
-       kLastEntryDeleted, {kConfirm}},
-      {"2. a change undone by hand, then the last entry deleted", kThreeEntries,
+       kLastEntryDeleted,
+       {kConfirm}},
+      {"2. a change undone by hand, then the last entry deleted",
+       kThreeEntries,
        [](T& t) {
          t.Choose(plat::IDOK);
          t.Edit(kThreeEntries);
          t.Edit(kLastEntryDeleted);
          t.Restart();
        },
-       kLastEntryDeleted, {kConfirm}},
-      {"3. the change's profile write cut short", kThreeEntries,
+       kLastEntryDeleted,
+       {kConfirm}},
+      {"3. the change's profile write cut short",
+       kThreeEntries,
        [](T& t) {
          fake::FailCall("WritePrivateProfileStringA", 2, 5, fake::FailKind::Partial);
          t.Choose(plat::IDOK);
@@ -121,8 +132,10 @@ std::vector<Sequence> Sequences() {
          T::ExpectWhole({kThreeEntries});
          t.Restart();
        },
-       kThreeEntries, {kConfirm, "C:\\Boot.Ini に書き込めません."}},
-      {"3. the copy back cut short", kThreeEntries,
+       kThreeEntries,
+       {kConfirm, "C:\\Boot.Ini に書き込めません."}},
+      {"3. the copy back cut short",
+       kThreeEntries,
        [](T& t) {
          t.Choose(plat::IDOK);
          fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial);
@@ -131,8 +144,10 @@ std::vector<Sequence> Sequences() {
          T::ExpectWhole({kChanged});
          t.Restart();
        },
-       kThreeEntries, {kConfirm, "バックアップファイル(C:\\Boot.Ini)の作成に失敗しました。."}},
-      {"4. a first write that breaks off, then another choice", kThreeEntries,
+       kThreeEntries,
+       {kConfirm, "バックアップファイル(C:\\Boot.Ini)の作成に失敗しました。."}},
+      {"4. a first write that breaks off, then another choice",
+       kThreeEntries,
        [](T& t) {
          fake::FailCall("WritePrivateProfileStringA", 1, 5, fake::FailKind::Partial);
          t.Choose(plat::IDOK);
@@ -142,8 +157,10 @@ std::vector<Sequence> Sequences() {
          EXPECT_EQ(fake::FileBytes(kRestore), kThreeEntries);
          t.Restart();
        },
-       kThreeEntries, {kConfirm, "C:\\Boot.Ini に書き込めません.", kConfirm}},
-      {"5. a restore copy that could not be deleted, then a hand edit", kThreeEntries,
+       kThreeEntries,
+       {kConfirm, "C:\\Boot.Ini に書き込めません.", kConfirm}},
+      {"5. a restore copy that could not be deleted, then a hand edit",
+       kThreeEntries,
        [](T& t) {
          t.Choose(plat::IDOK);
          fake::FailCall("DeleteFileA");
@@ -153,8 +170,10 @@ std::vector<Sequence> Sequences() {
          t.Edit(kTimeout0ByHand);
          t.Restart();
        },
-       kTimeout0ByHand, {kConfirm, "located"}},
-      {"6. only timeout edited after a change", kThreeEntries,
+       kTimeout0ByHand,
+       {kConfirm, "located"}},
+      {"6. only timeout edited after a change",
+       kThreeEntries,
        [](T& t) {
          t.Choose(plat::IDOK);
          t.EditValue("timeout", "10");
@@ -162,15 +181,18 @@ std::vector<Sequence> Sequences() {
        },
        Replaced(kThreeEntries, "timeout=30", "timeout=10"),
        {kConfirm, "C:\\Boot.Ini は変更後に編集されていたため、default だけを元に戻しました。"}},
-      {"7. the scratch name beside the boot file held by a folder", kThreeEntries,
+      {"7. the scratch name beside the boot file held by a folder",
+       kThreeEntries,
        [](T& t) {
          fake::AddDirectory(kBootScratch);
          t.Choose(plat::IDOK);
          T::ExpectWhole({kChanged});
          t.Restart();
        },
-       kThreeEntries, {kConfirm}},
-      {"7. the earlier scratch name in the program's folder held by a folder", kThreeEntries,
+       kThreeEntries,
+       {kConfirm}},
+      {"7. the earlier scratch name in the program's folder held by a folder",
+       kThreeEntries,
        [](T& t) {
          fake::AddDirectory(R"(D:\Tools\Boot.Ini.replay.tmp)");
          t.Choose(plat::IDOK);
@@ -179,7 +201,8 @@ std::vector<Sequence> Sequences() {
        },
        kThreeEntries + kAdded,
        {kConfirm, "C:\\Boot.Ini は変更後に編集されていたため、timeout と default だけを元に戻しました。"}},
-      {"7. the program's folder read-only at the next starts", kThreeEntries,
+      {"7. the program's folder read-only at the next starts",
+       kThreeEntries,
        [](T& t) {
          t.Choose(plat::IDOK);
          // Nothing deleted or written there: neither the copy nor its record goes.
@@ -189,8 +212,10 @@ std::vector<Sequence> Sequences() {
          T::ExpectWhole({kThreeEntries});
          t.Restart();
        },
-       kThreeEntries, {kConfirm, "located", "located"}},
-      {"8. a second session's start of the running installation", kThreeEntries,
+       kThreeEntries,
+       {kConfirm, "located", "located"}},
+      {"8. a second session's start of the running installation",
+       kThreeEntries,
        [](T& t) {
          t.Choose(plat::IDOK);
          fake::HoldNamedObjectElsewhere("Global\\Tarnwick2000.Resident");
@@ -200,8 +225,10 @@ std::vector<Sequence> Sequences() {
          EXPECT_TRUE(fake::FileExists(kRestore));
          t.Undo();
        },
-       kThreeEntries, {kConfirm, kAlreadyRunning, "C:\\Boot.Ini を元に戻しました。"}},
-      {"9. another installation resident first after the restart", kThreeEntries,
+       kThreeEntries,
+       {kConfirm, kAlreadyRunning, "C:\\Boot.Ini を元に戻しました。"}},
+      {"9. another installation resident first after the restart",
+       kThreeEntries,
        [](T& t) {
          t.Choose(plat::IDOK);
          fake::HoldNamedObjectElsewhere("Global\\Tarnwick2000.Resident");
@@ -213,7 +240,8 @@ std::vector<Sequence> Sequences() {
          RunTarnwick();
          EXPECT_EQ(MainForm, nullptr) << "the second copy made its window";
        },
-       kThreeEntries, {kConfirm, kAlreadyRunning}},
+       kThreeEntries,
+       {kConfirm, kAlreadyRunning}},
   };
 }
 

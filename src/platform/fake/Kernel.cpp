@@ -143,7 +143,8 @@ BOOL ReplaceFileA(LPCSTR replaced, LPCSTR replacement, LPCSTR backup, DWORD flag
   auto& fs = FileSystem::Instance();
   auto* target = replaced ? fs.Find(replaced) : nullptr;
   auto* source = replacement ? fs.Find(replacement) : nullptr;
-  if (!target) return Fail(replaced && fs.IsDirectory(replaced) ? ERROR_UNABLE_TO_REMOVE_REPLACED : ERROR_FILE_NOT_FOUND);
+  if (!target)
+    return Fail(replaced && fs.IsDirectory(replaced) ? ERROR_UNABLE_TO_REMOVE_REPLACED : ERROR_FILE_NOT_FOUND);
   if (!source) return Fail(ERROR_FILE_NOT_FOUND);
   if (target->attributes & FILE_ATTRIBUTE_READONLY) return Fail(ERROR_ACCESS_DENIED);
   target->bytes = source->bytes;
