@@ -1,6 +1,7 @@
 // The boot file, its copies and the change, against the fake platform: no window is created.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ const std::string kExe = R"(D:\Tools\Tarnwick.exe)";
 const std::string kMaster = R"(D:\Tools\Boot.Ini.master.bak)";
 const std::string kRestore = R"(D:\Tools\Boot.Ini.bak)";
 const std::string kBoot = R"(C:\Boot.Ini)";
+const std::string kRecord = R"(D:\Tools\Boot.Ini.change)";
+const std::string kBootScratch = R"(C:\Boot.Ini.tarnwick.tmp)";
 const std::string kOriginal = "[boot loader]\r\ntimeout=30\r\ndefault=E0\r\n[operating systems]\r\nE0=\"Zero\"\r\nE1=\"One\" /x\r\n";
 const std::string kChanged = "[boot loader]\r\ntimeout=0\r\ndefault=E1\r\n[operating systems]\r\nE0=\"Zero\"\r\nE1=\"One\" /x\r\n";
 constexpr plat::DWORD kReadOnlyHiddenSystem = 0x01 | 0x02 | 0x04;
@@ -38,8 +41,6 @@ const TLibraryTexts kTestTexts = [] {
   texts.ValueNotRead = "no value: %s:%s";
   return texts;
 }();
-
-std::string BootValue(const std::string& key) { return TIniFile(kBoot).ReadString(BootLoaderSection, key, "(none)"); }
 
 // The files beside the executable and the boot file, apart from the boot file's own.
 std::vector<std::string> OurFiles() {
@@ -143,9 +144,11 @@ TEST_F(BootFileTest, StartUpFailuresSayWhatFailedAndKeepWhatTheNextStartNeeds) {
       // The first copy and the first delete are the replay's scratch file.
       {"copy back refused", true, 0x20, kChanged, [] { fake::FailCall("CopyFileA", 2); }, "backup failed: " + kBoot,
        kChanged, true},
+      // The piece is the scratch file's: the boot file is never in part.
       {"copy back broken off", true, 0x20, kChanged,
-       [] { fake::FailCall("CopyFileA", 2, 5, fake::FailKind::Partial); }, "backup failed: " + kBoot,
-       kOriginal.substr(0, kOriginal.size() / 2), true},
+       [] { fake::FailCall("CopyFileA", 2, 5, fake::FailKind::Partial); }, "backup failed: " + kBoot, kChanged, true},
+      {"copy back's replace refused", true, 0x20, kChanged, [] { fake::FailCall("ReplaceFileA"); },
+       "backup failed: " + kBoot, kChanged, true},
       {"restore copy not deleted", true, 0x20, kChanged, [] { fake::FailCall("DeleteFileA", 2); }, "located",
        kOriginal, true},
       {"read-only boot file, other bytes", true, kReadOnlyHiddenSystem, kChanged, [] {}, "backup failed: " + kBoot,
@@ -230,7 +233,7 @@ TEST_F(BootFileTest, RestoreCopyIsFreshUntilAChangeIsWritten) {
   EXPECT_TRUE(boot.ChangeWritten());
   boot.TakeRestoreCopy();
   EXPECT_EQ(fake::FileBytes(kRestore), edited) << "the copy of the file before the change was replaced";
-  EXPECT_THAT(OurFiles(), UnorderedElementsAre(kMaster, kRestore));
+  EXPECT_THAT(OurFiles(), UnorderedElementsAre(kMaster, kRestore, kRecord));
 }
 
 // A copy is what a later start trusts: it is moved into place whole and written through, so that
@@ -291,32 +294,38 @@ TEST_F(BootFileTest, FailedRestoreCopyNamesItAndLeavesNoPart) {
   }
 }
 
-TEST_F(BootFileTest, ChangeWritesTimeoutThenDefaultAndCountsOnlyWhatWasWritten) {
+// The two writes go to a scratch copy beside the boot file, the record is written whole, and only
+// then the scratch copy replaces the boot file whole: a write refused or cut short leaves the old file.
+TEST_F(BootFileTest, ChangeIsWrittenOnAScratchCopyAndReplacesTheBootFileWhole) {
   struct Case {
     int refusedWrite;  // 0: none
-    bool changeWritten;
-    std::string timeout, defaultKey;
-  } cases[] = {
-      {0, true, "0", "E1"},
-      {1, false, "30", "E0"},
-      {2, true, "0", "E0"},
-  };
+    fake::FailKind kind;
+  } cases[] = {{0, fake::FailKind::Plain}, {1, fake::FailKind::Plain}, {2, fake::FailKind::Plain},
+               {1, fake::FailKind::Partial}, {2, fake::FailKind::Partial}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.refusedWrite);
+    SCOPED_TRACE(std::to_string(c.refusedWrite) + (c.kind == fake::FailKind::Partial ? " cut short" : ""));
     fake::Reset();
     fake::PutFile(kBoot, kOriginal);
     TBootFile change(kExe);
-    if (c.refusedWrite) fake::FailCall("WritePrivateProfileStringA", c.refusedWrite);
+    if (c.refusedWrite) fake::FailCall("WritePrivateProfileStringA", c.refusedWrite, 5, c.kind);
     fake::ClearCalls();
     const std::string error = ErrorOf([&] { change.WriteChange("E1"); });
+    EXPECT_EQ(fake::PendingFailures(), 0);
     EXPECT_EQ(error, c.refusedWrite ? "C:\\Boot.Ini に書き込めません" : "");
-    EXPECT_EQ(change.ChangeWritten(), c.changeWritten);
-    EXPECT_EQ(BootValue("timeout"), c.timeout);
-    EXPECT_EQ(BootValue("default"), c.defaultKey);
+    EXPECT_EQ(change.ChangeWritten(), !c.refusedWrite);
+    EXPECT_EQ(fake::FileBytes(kBoot), c.refusedWrite ? kOriginal : kChanged);
+    EXPECT_FALSE(fake::FileExists(kBootScratch)) << "the scratch copy stayed";
     if (!c.refusedWrite) {
       EXPECT_THAT(fake::CallsTo("WritePrivateProfileStringA"),
-                  ElementsAre("WritePrivateProfileStringA(boot loader, timeout, 0, C:\\Boot.Ini)",
-                              "WritePrivateProfileStringA(boot loader, default, E1, C:\\Boot.Ini)"));
+                  ElementsAre("WritePrivateProfileStringA(boot loader, timeout, 0, " + kBootScratch + ")",
+                              "WritePrivateProfileStringA(boot loader, default, E1, " + kBootScratch + ")"));
+      EXPECT_THAT(fake::CallsTo("ReplaceFileA"), ElementsAre("ReplaceFileA(C:\\Boot.Ini, " + kBootScratch + ", (null), 0)"));
+      EXPECT_EQ(TChangeRecord::Parse(*fake::FileBytes(kRecord))->changes.at(0).bytes, kChanged);
+      const auto calls = fake::Calls();
+      const auto at = [&](const std::string& prefix) {
+        return std::find_if(calls.begin(), calls.end(), [&](const std::string& call) { return call.rfind(prefix, 0) == 0; });
+      };
+      EXPECT_LT(at("MoveFileExA(" + kRecord + ".tmp, " + kRecord + ", 9)"), at("ReplaceFileA(")) << "the record came after the replace";
     }
   }
 }
@@ -372,11 +381,10 @@ TEST_F(BootFileTest, PrivilegeAndRestartFailuresAreLocatedAndCloseTheToken) {
   EXPECT_TRUE(fake::RestartRequested());
 }
 
-// --- The restore puts back only what this program's change wrote ---------------------------------
+// --- The restore puts back only what this installation's recorded change wrote -----------------
 
 namespace {
 
-const std::string kScratch = R"(D:\Tools\Boot.Ini.replay.tmp)";
 const std::string kAddedLine = "E2=\"Added by hand\"\r\n";
 // Before the change: a boot loader section without "default".
 const std::string kNoDefault = "[boot loader]\r\ntimeout=30\r\n[operating systems]\r\nE0=\"Zero\"\r\nE1=\"One\" /x\r\n";
@@ -385,13 +393,14 @@ void EditBoot(const std::function<std::string(const std::string&)>& edit) {
   fake::PutFile(kBoot, edit(*fake::FileBytes(kBoot)));
 }
 
-// The calls that wrote to the boot file.
+// The calls that wrote to the boot file: each replaces it whole.
 std::vector<std::string> BootWrites() {
   std::vector<std::string> writes;
   for (const auto& call : fake::Calls())
-    if ((call.rfind("WritePrivateProfileStringA(", 0) == 0 && call.find(", " + kBoot + ")") != std::string::npos) ||
-        (call.rfind("CopyFileA(", 0) == 0 && call.find(", " + kBoot + ", ") != std::string::npos))
-      writes.push_back(call);
+    if (call.find(kBoot + ",") != std::string::npos || call.find(", " + kBoot + ", ") != std::string::npos ||
+        call.find(", " + kBoot + ")") != std::string::npos)
+      if (call.rfind("GetPrivateProfileStringA(", 0) != 0 && call.rfind("CopyFileA(" + kBoot + ",", 0) != 0)
+        writes.push_back(call);
   return writes;
 }
 
@@ -405,6 +414,10 @@ const char* NameOf(TRestoreOutcome outcome) {
       return "AlreadyAsBefore";
     case TRestoreOutcome::ValuesPutBack:
       return "ValuesPutBack";
+    case TRestoreOutcome::DefaultPutBack:
+      return "DefaultPutBack";
+    case TRestoreOutcome::TimeoutPutBack:
+      return "TimeoutPutBack";
     case TRestoreOutcome::ChangedAgain:
       return "ChangedAgain";
   }
@@ -426,30 +439,40 @@ struct RuleRow {
 std::vector<RuleRow> RuleRows() {
   const std::string withTimeout5 = Replaced(kChanged, "timeout=0", "timeout=5");
   const std::string withoutTimeout = Replaced(kChanged, "timeout=0\r\n", "");
+  const std::string defaultByHand = Replaced(kChanged, "default=E1", "default=E0");
+  const std::string bothByHand = Replaced(withTimeout5, "default=E1", "default=E0");
+  const std::string lastEntryDeleted = Replaced(kOriginal, "E1=\"One\" /x\r\n", "");
   return {
       {"exactly the change", kOriginal, "E1", [] {}, TRestoreOutcome::PutBackWhole, kOriginal, true},
       {"exactly the change to the default already set", kOriginal, "E0", [] {}, TRestoreOutcome::PutBackWhole,
        kOriginal, true},
       {"edited back to the bytes before the change", kOriginal, "E1", [] { fake::PutFile(kBoot, kOriginal); },
        TRestoreOutcome::AlreadyAsBefore, kOriginal, false},
-      {"a line added, timeout still 0", kOriginal, "E1", [] { EditBoot([](auto t) { return t + kAddedLine; }); },
-       TRestoreOutcome::ValuesPutBack, kOriginal + kAddedLine, true},
+      {"a line added, both values still the change's", kOriginal, "E1",
+       [] { EditBoot([](auto t) { return t + kAddedLine; }); }, TRestoreOutcome::ValuesPutBack,
+       kOriginal + kAddedLine, true},
       {"a line added, the copy had no default", kNoDefault, "E1",
        [] { EditBoot([](auto t) { return t + kAddedLine; }); }, TRestoreOutcome::ValuesPutBack,
        kNoDefault + kAddedLine, true},
-      {"blanks around = by hand, timeout still 0", kOriginal, "E1",
+      {"blanks around = by hand, both values still the change's", kOriginal, "E1",
        [] { EditBoot([](auto t) { return Replaced(t, "timeout=0", "timeout = 0"); }); },
        TRestoreOutcome::ValuesPutBack, kOriginal, true},
       {"timeout set by hand", kOriginal, "E1", [=] { fake::PutFile(kBoot, withTimeout5); },
-       TRestoreOutcome::ChangedAgain, withTimeout5, false},
+       TRestoreOutcome::DefaultPutBack, Replaced(withTimeout5, "default=E1", "default=E0"), true},
       {"timeout removed by hand", kOriginal, "E1", [=] { fake::PutFile(kBoot, withoutTimeout); },
-       TRestoreOutcome::ChangedAgain, withoutTimeout, false},
+       TRestoreOutcome::DefaultPutBack, Replaced(withoutTimeout, "default=E1", "default=E0"), true},
+      {"default set by hand", kOriginal, "E1", [=] { fake::PutFile(kBoot, defaultByHand); },
+       TRestoreOutcome::TimeoutPutBack, kOriginal, true},
+      {"both set by hand", kOriginal, "E1", [=] { fake::PutFile(kBoot, bothByHand); }, TRestoreOutcome::ChangedAgain,
+       bothByHand, false},
+      {"changed back and the last entry deleted by hand", kOriginal, "E1",
+       [=] { fake::PutFile(kBoot, lastEntryDeleted); }, TRestoreOutcome::ChangedAgain, lastEntryDeleted, false},
+      {"the copy's first bytes", kOriginal, "E1", [] { fake::PutFile(kBoot, kOriginal.substr(0, 20)); },
+       TRestoreOutcome::ChangedAgain, kOriginal.substr(0, 20), false},
       {"boot file deleted", kOriginal, "E1", [] { fake::RemoveFile(kBoot); }, TRestoreOutcome::PutBackWhole,
        kOriginal, true},
-      // The restore reads the restore copy first, then the boot file.
-      {"boot file unreadable", kOriginal, "E1", [] { fake::FailCall("ReadFile", 2); },
-       TRestoreOutcome::PutBackWhole, kOriginal, true},
-      {"a copy back's piece", kOriginal, "E1", [] { fake::PutFile(kBoot, kOriginal.substr(0, 20)); },
+      // The restore reads the record, the restore copy, then the boot file.
+      {"boot file unreadable", kOriginal, "E1", [] { fake::FailCall("ReadFile", 3); },
        TRestoreOutcome::PutBackWhole, kOriginal, true},
   };
 }
@@ -466,6 +489,20 @@ class BootFileRuleTest : public BootFileTest {
     boot.TakeRestoreCopy();
     boot.WriteChange(key);
     ASSERT_EQ(fake::FileBytes(kRestore), before);
+    ASSERT_TRUE(fake::FileExists(kRecord));
+  }
+  TRestoreOutcome Restore(bool undo) {
+    TRestoreOutcome outcome = TRestoreOutcome::NoRestoreCopy;
+    EXPECT_EQ(ErrorOf([&] {
+                if (undo) {
+                  outcome = boot.UndoChange();
+                } else {
+                  boot = TBootFile(kExe);
+                  outcome = boot.LocateRestoreCopyAndRestore();
+                }
+              }),
+              "");
+    return outcome;
   }
 };
 
@@ -480,120 +517,119 @@ TEST_F(BootFileRuleTest, EachRowAtStartAndInTheUndo) {
       }
       row.between();
       fake::ClearCalls();
-      TRestoreOutcome outcome = TRestoreOutcome::NoRestoreCopy;
-      std::string error = ErrorOf([&] {
-        if (undo) {
-          outcome = boot.UndoChange();
-        } else {
-          boot = TBootFile(kExe);
-          outcome = boot.LocateRestoreCopyAndRestore();
-        }
-      });
-      EXPECT_EQ(error, "");
+      const TRestoreOutcome outcome = Restore(undo);
       EXPECT_EQ(fake::PendingFailures(), 0) << "the injected failure did not fire";
       EXPECT_STREQ(NameOf(outcome), NameOf(row.outcome));
       EXPECT_EQ(fake::FileBytes(kBoot), row.bootAfter);
       EXPECT_EQ(!BootWrites().empty(), row.writes) << ::testing::PrintToString(BootWrites());
       EXPECT_FALSE(boot.ChangeWritten());
-      EXPECT_THAT(OurFiles(), ElementsAre(kMaster)) << "the restore copy or the scratch file stayed";
+      EXPECT_THAT(OurFiles(), ElementsAre(kMaster)) << "the restore copy, its record or a scratch file stayed";
+      EXPECT_FALSE(fake::FileExists(kBootScratch));
     }
   }
 }
 
-// Windows' profile functions keep the other lines as they stand: the two values are written back
-// through them, "default" first, and a value the copy lacks is deleted.
+// A restore copy without a record was left by an earlier version while its change was pending:
+// the earlier rule ("timeout" still "0" means the change is there) decides, so that an update
+// never strands a change. Its replay needs no scratch file in the program's folder.
+TEST_F(BootFileRuleTest, RestoreCopyWithoutRecordFollowsTheEarlierRule) {
+  const std::string withTimeout5 = Replaced(kChanged, "timeout=0", "timeout=5");
+  struct Case {
+    const char* name;
+    std::function<void()> between;
+    TRestoreOutcome outcome;
+    std::string bootAfter;
+  } cases[] = {
+      {"exactly the change", [] {}, TRestoreOutcome::PutBackWhole, kOriginal},
+      {"the copy byte for byte", [] { fake::PutFile(kBoot, kOriginal); }, TRestoreOutcome::AlreadyAsBefore, kOriginal},
+      {"a line added, timeout still 0", [] { EditBoot([](auto t) { return t + kAddedLine; }); },
+       TRestoreOutcome::ValuesPutBack, kOriginal + kAddedLine},
+      {"timeout set by hand", [=] { fake::PutFile(kBoot, withTimeout5); }, TRestoreOutcome::ChangedAgain, withTimeout5},
+      {"boot file deleted", [] { fake::RemoveFile(kBoot); }, TRestoreOutcome::PutBackWhole, kOriginal},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake::Reset();
+    Change(kOriginal, "E1");
+    fake::RemoveFile(kRecord);
+    fake::AddDirectory(R"(D:\Tools\Boot.Ini.replay.tmp)");  // the earlier version's scratch name, held
+    c.between();
+    EXPECT_STREQ(NameOf(Restore(false)), NameOf(c.outcome));
+    EXPECT_EQ(fake::FileBytes(kBoot), c.bootAfter);
+    EXPECT_THAT(OurFiles(), ElementsAre(kMaster));
+    EXPECT_FALSE(fake::FileExists(kBootScratch));
+  }
+}
+
+// A record that is not one of ours proves no change: nothing is written, the copy goes. One that
+// cannot be read is kept with the copy, and the next start tries again.
+TEST_F(BootFileRuleTest, RecordThatProvesNothing) {
+  for (const bool unreadable : {false, true}) {
+    SCOPED_TRACE(unreadable ? "unreadable" : "not a record");
+    fake::Reset();
+    Change(kOriginal, "E1");
+    const std::string edited = kChanged + kAddedLine;
+    fake::PutFile(kBoot, edited);
+    if (unreadable) {
+      fake::FailCall("ReadFile");
+    } else {
+      fake::PutFile(kRecord, fake::FileBytes(kRecord)->substr(0, 40));
+    }
+    boot = TBootFile(kExe);
+    const std::string error = ErrorOf([&] { boot.LocateRestoreCopyAndRestore(); });
+    EXPECT_EQ(error, unreadable ? "backup failed: " + kRecord : "");
+    EXPECT_EQ(fake::FileBytes(kBoot), edited);
+    EXPECT_EQ(fake::FileExists(kRestore), unreadable);
+    if (unreadable) {
+      EXPECT_EQ(StartUp(), "");
+      EXPECT_EQ(fake::FileBytes(kBoot), kOriginal + kAddedLine);
+    }
+    EXPECT_THAT(OurFiles(), ElementsAre(kMaster));
+  }
+}
+
+// The profile functions keep the other lines as they stand: the two values are written back through
+// them on a scratch copy beside the boot file, "default" first, a value the copy lacks deleted;
+// the scratch copy then replaces the boot file whole.
 TEST_F(BootFileRuleTest, TheTwoValuesGoBackThroughTheProfileFunctions) {
   Change(kNoDefault, "E1");
   EditBoot([](auto t) { return t + kAddedLine; });
   fake::ClearCalls();
   EXPECT_STREQ(NameOf(boot.UndoChange()), "ValuesPutBack");
   EXPECT_THAT(fake::CallsTo("WritePrivateProfileStringA"),
-              ElementsAre("WritePrivateProfileStringA(boot loader, timeout, 0, " + kScratch + ")",
-                          "WritePrivateProfileStringA(boot loader, default, E1, " + kScratch + ")",
-                          "WritePrivateProfileStringA(boot loader, default, (null), C:\\Boot.Ini)",
-                          "WritePrivateProfileStringA(boot loader, timeout, 30, C:\\Boot.Ini)"));
+              ElementsAre("WritePrivateProfileStringA(boot loader, default, (null), " + kBootScratch + ")",
+                          "WritePrivateProfileStringA(boot loader, timeout, 30, " + kBootScratch + ")"));
+  EXPECT_THAT(fake::CallsTo("ReplaceFileA"), ElementsAre("ReplaceFileA(C:\\Boot.Ini, " + kBootScratch + ", (null), 0)"));
 }
 
-// The replay's scratch file: a failure to make it or to write the change into it decides nothing,
-// so the restore stops there with the restore copy kept; the scratch file goes on every path.
-TEST_F(BootFileRuleTest, ScratchFileThatCannotBeMadeStopsTheRestoreAndLeavesNothing) {
+// Every write the restore makes happens on the scratch copy: one refused or cut short, and the
+// boot file is untouched, the restore copy and its record kept for the next start.
+TEST_F(BootFileRuleTest, FailedWriteBackLeavesTheBootFileAsItWas) {
+  const std::string edited = kChanged + kAddedLine;
   struct Case {
     const char* name;
+    std::string bootBefore;
     void (*inject)();
     std::string error;
   } cases[] = {
-      {"copy refused", [] { fake::FailCall("CopyFileA"); }, "backup failed: " + kScratch},
-      {"copy broken off", [] { fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial); },
-       "backup failed: " + kScratch},
-      {"attributes refused", [] { fake::FailCall("SetFileAttributesA"); }, "backup failed: " + kScratch},
-      {"replay's write refused", [] { fake::FailCall("WritePrivateProfileStringA"); },
-       kScratch + " に書き込めません"},
-      {"replay's second write refused", [] { fake::FailCall("WritePrivateProfileStringA", 2); },
-       kScratch + " に書き込めません"},
-      {"replay unreadable", [] { fake::FailCall("ReadFile", 3); }, "backup failed: " + kScratch},
+      {"copy back's scratch copy refused", kChanged, [] { fake::FailCall("CopyFileA"); }, "backup failed: " + kBoot},
+      {"copy back's scratch copy cut short", kChanged,
+       [] { fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial); }, "backup failed: " + kBoot},
+      {"copy back's replace refused", kChanged, [] { fake::FailCall("ReplaceFileA"); }, "backup failed: " + kBoot},
+      {"a value refused", edited, [] { fake::FailCall("WritePrivateProfileStringA", 2); },
+       "C:\\Boot.Ini に書き込めません"},
+      {"a value cut short", edited,
+       [] { fake::FailCall("WritePrivateProfileStringA", 1, 5, fake::FailKind::Partial); },
+       "C:\\Boot.Ini に書き込めません"},
+      {"the values' replace refused", edited, [] { fake::FailCall("ReplaceFileA"); }, "C:\\Boot.Ini に書き込めません"},
   };
   for (const bool undo : {false, true}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(undo ? "undo: " : "start: ") + c.name);
       fake::Reset();
       Change(kOriginal, "E1");
+      fake::PutFile(kBoot, c.bootBefore);
       c.inject();
-      const std::string error = undo ? ErrorOf([&] { boot.UndoChange(); }) : StartUp();
-      EXPECT_EQ(fake::PendingFailures(), 0) << "the injected failure did not fire";
-      EXPECT_EQ(error, c.error);
-      EXPECT_EQ(fake::FileBytes(kBoot), kChanged);
-      EXPECT_EQ(fake::FileBytes(kRestore), kOriginal);
-      EXPECT_FALSE(fake::FileExists(kScratch)) << "the scratch file stayed";
-      if (undo) {
-        EXPECT_TRUE(boot.ChangeWritten()) << "the change is no longer shown as pending";
-      }
-      // Nothing failing, the next start puts the original back.
-      EXPECT_EQ(StartUp(), "");
-      EXPECT_EQ(fake::FileBytes(kBoot), kOriginal);
-      EXPECT_THAT(OurFiles(), ElementsAre(kMaster));
-    }
-  }
-}
-
-// A scratch file that cannot be removed carries a name no start trusts: the restore goes on, and
-// the next replay clears it.
-TEST_F(BootFileRuleTest, ScratchFileThatCannotBeRemovedStaysUntrusted) {
-  Change(kOriginal, "E1");
-  fake::FailCall("DeleteFileA");  // the scratch file's; the restore copy's is the second
-  EXPECT_STREQ(NameOf(boot.UndoChange()), "PutBackWhole");
-  EXPECT_EQ(fake::PendingFailures(), 0);
-  EXPECT_EQ(fake::FileBytes(kBoot), kOriginal);
-  EXPECT_THAT(OurFiles(), UnorderedElementsAre(kMaster, kScratch));
-
-  EXPECT_EQ(StartUp(), "");
-  EXPECT_EQ(fake::FileBytes(kBoot), kOriginal) << "a start trusted the scratch file";
-
-  boot.TakeRestoreCopy();
-  boot.WriteChange("E1");
-  fake::SetAttributes(kScratch, plat::FILE_ATTRIBUTE_READONLY);
-  EXPECT_EQ(StartUp(), "");
-  EXPECT_EQ(fake::FileBytes(kBoot), kOriginal);
-  EXPECT_THAT(OurFiles(), ElementsAre(kMaster));
-}
-
-// A refused write of the two values names the boot file and keeps the restore copy; after a
-// refused "timeout" the boot file still reads "timeout" = 0, so the next start finds the same row.
-TEST_F(BootFileRuleTest, RefusedPartialWriteKeepsTheRestoreCopyForTheNextStart) {
-  const std::string edited = kChanged + kAddedLine;
-  struct Case {
-    int refusedWrite;  // counted from the replay's two
-    std::string bootAfter;
-  } cases[] = {
-      {3, edited},
-      {4, Replaced(edited, "default=E1", "default=E0")},
-  };
-  for (const bool undo : {false, true}) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(undo ? "undo: " : "start: ") + std::to_string(c.refusedWrite));
-      fake::Reset();
-      Change(kOriginal, "E1");
-      fake::PutFile(kBoot, edited);
-      fake::FailCall("WritePrivateProfileStringA", c.refusedWrite);
       const std::string error = ErrorOf([&] {
         if (undo) {
           boot.UndoChange();
@@ -603,24 +639,62 @@ TEST_F(BootFileRuleTest, RefusedPartialWriteKeepsTheRestoreCopyForTheNextStart) 
         }
       });
       EXPECT_EQ(fake::PendingFailures(), 0);
-      EXPECT_EQ(error, "C:\\Boot.Ini に書き込めません");
-      EXPECT_EQ(fake::FileBytes(kBoot), c.bootAfter);
-      EXPECT_EQ(fake::FileBytes(kRestore), kOriginal);
-      EXPECT_EQ(boot.ChangeWritten(), undo) << "the pending change does not follow the boot file";
-      EXPECT_THAT(OurFiles(), UnorderedElementsAre(kMaster, kRestore));
+      EXPECT_EQ(error, c.error);
+      EXPECT_EQ(fake::FileBytes(kBoot), c.bootBefore);
+      EXPECT_TRUE(boot.ChangeWritten()) << "the recorded change is no longer pending";
+      EXPECT_THAT(OurFiles(), UnorderedElementsAre(kMaster, kRestore, kRecord));
+      EXPECT_FALSE(fake::FileExists(kBootScratch));
 
       boot = TBootFile(kExe);
-      EXPECT_STREQ(NameOf(boot.LocateRestoreCopyAndRestore()), "ValuesPutBack");
-      EXPECT_EQ(fake::FileBytes(kBoot), kOriginal + kAddedLine);
+      EXPECT_EQ(ErrorOf([&] { boot.LocateRestoreCopyAndRestore(); }), "");
+      EXPECT_EQ(fake::FileBytes(kBoot), c.bootBefore == kChanged ? kOriginal : kOriginal + kAddedLine);
       EXPECT_THAT(OurFiles(), ElementsAre(kMaster));
     }
+  }
+}
+
+// A scratch name held by a folder, or by a file that cannot be removed, is passed over; one held
+// by a file of ours is cleared. The change and the restore go on under another name.
+TEST_F(BootFileRuleTest, ScratchNameTakenIsClearedOrPassedOver) {
+  struct Case {
+    const char* name;
+    void (*hold)();
+    std::string scratchUsed;
+  } cases[] = {
+      {"a folder", [] { fake::AddDirectory(kBootScratch); }, R"(C:\Boot.Ini.tarnwick1.tmp)"},
+      {"a read-only file", [] { fake::PutFile(kBootScratch, "left", plat::FILE_ATTRIBUTE_READONLY); }, kBootScratch},
+      {"a file that cannot be removed",
+       [] {
+         fake::PutFile(kBootScratch, "held");
+         fake::FailAlways("DeleteFileA");
+       },
+       R"(C:\Boot.Ini.tarnwick1.tmp)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake::Reset();
+    fake::PutFile(kBoot, kOriginal);
+    fake::PutFile(kMaster, kOriginal);
+    ASSERT_EQ(StartUp(), "");
+    c.hold();
+    fake::ClearCalls();
+    boot.TakeRestoreCopy();
+    boot.WriteChange("E1");
+    EXPECT_EQ(fake::FileBytes(kBoot), kChanged);
+    EXPECT_THAT(fake::CallsTo("ReplaceFileA"), ElementsAre("ReplaceFileA(C:\\Boot.Ini, " + c.scratchUsed + ", (null), 0)"));
+    fake::ClearFailures();
+    EditBoot([](auto t) { return t + kAddedLine; });
+    c.hold();
+    fake::ClearFailures();
+    EXPECT_STREQ(NameOf(Restore(false)), "ValuesPutBack");
+    EXPECT_EQ(fake::FileBytes(kBoot), kOriginal + kAddedLine);
   }
 }
 
 // A restore copy that cannot be read is never deleted, and nothing is written.
 TEST_F(BootFileRuleTest, UnreadableRestoreCopyStaysAndNothingIsWritten) {
   Change(kOriginal, "E1");
-  fake::FailCall("ReadFile");
+  fake::FailCall("ReadFile", 2);  // the record is read first
   fake::ClearCalls();
   EXPECT_EQ(ErrorOf([&] { boot.UndoChange(); }), "backup failed: " + kBoot);
   EXPECT_THAT(BootWrites(), IsEmpty());
@@ -629,17 +703,49 @@ TEST_F(BootFileRuleTest, UnreadableRestoreCopyStaysAndNothingIsWritten) {
 }
 
 // The state follows the boot file: an undo that put it back is done, even when the restore copy
-// then cannot be deleted (a located error says so); the next start deals with the copy left.
+// then cannot be deleted (a located error says so). The copy left is marked as holding no change,
+// so a later hand edit is never judged against it.
 TEST_F(BootFileRuleTest, UndoWhoseDeleteFailsHasUndoneTheChange) {
   Change(kOriginal, "E1");
-  fake::FailCall("DeleteFileA", 2);  // the first is the scratch file's
+  fake::FailCall("DeleteFileA");
   EXPECT_THAT(ErrorOf([&] { boot.UndoChange(); }), LocatedIn("src/boot/BootFile.cpp"));
   EXPECT_EQ(fake::PendingFailures(), 0);
   EXPECT_EQ(fake::FileBytes(kBoot), kOriginal);
   EXPECT_FALSE(boot.ChangeWritten());
   EXPECT_EQ(fake::FileBytes(kRestore), kOriginal);
+  const std::string handEdit = Replaced(kOriginal, "timeout=30", "timeout=0");
+  fake::PutFile(kBoot, handEdit);
   fake::ClearCalls();
   EXPECT_EQ(StartUp(), "");
-  EXPECT_THAT(BootWrites(), IsEmpty()) << "the boot file equals the copy left: nothing to write";
+  EXPECT_THAT(BootWrites(), IsEmpty());
+  EXPECT_EQ(fake::FileBytes(kBoot), handEdit);
   EXPECT_THAT(OurFiles(), ElementsAre(kMaster));
+}
+
+// The master backup is never taken from a boot file that holds a recorded change.
+TEST_F(BootFileRuleTest, MasterBackupIsTakenFromTheRestoreCopyWhileAChangeIsRecorded) {
+  Change(kOriginal, "E1");
+  fake::RemoveFile(kMaster);
+  boot = TBootFile(kExe);
+  EXPECT_TRUE(boot.TakeMasterBackupIfMissing());
+  EXPECT_EQ(fake::FileBytes(kMaster), kOriginal);
+  boot.LocateRestoreCopyAndRestore();
+  EXPECT_EQ(fake::FileBytes(kBoot), kOriginal);
+}
+
+// The record: the key and bytes of each change of one run; anything else proves nothing.
+TEST(BootFile_ChangeRecord, ReadsBackWhatWasWrittenAndNothingElse) {
+  TChangeRecord record;
+  record.changes = {{"E1", kChanged}, {"multi(0)disk(0)rdisk(0)partition(2)\\WINNT", std::string("a\r\n\0b", 5)}};
+  const auto back = TChangeRecord::Parse(record.Bytes());
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->changes.size(), 2u);
+  EXPECT_EQ(back->changes[1].key, record.changes[1].key);
+  EXPECT_EQ(back->changes[1].bytes, record.changes[1].bytes);
+  EXPECT_TRUE(TChangeRecord::Parse(TChangeRecord{}.Bytes())->changes.empty());
+  const std::string whole = record.Bytes();
+  for (std::size_t size : {std::size_t{0}, std::size_t{10}, whole.size() - 1})
+    EXPECT_FALSE(TChangeRecord::Parse(whole.substr(0, size))) << size;
+  EXPECT_FALSE(TChangeRecord::Parse(whole + "x"));
+  EXPECT_FALSE(TChangeRecord::Parse(Replaced(whole, "\r\n" + std::to_string(kChanged.size()), "\r\n99")));
 }

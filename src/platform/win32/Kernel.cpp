@@ -8,6 +8,9 @@ namespace plat {
 BOOL CopyFileA(LPCSTR from, LPCSTR to, BOOL failIfExists) { return ::CopyFileA(from, to, failIfExists); }
 BOOL DeleteFileA(LPCSTR name) { return ::DeleteFileA(name); }
 BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) { return ::MoveFileExA(from, to, flags); }
+BOOL ReplaceFileA(LPCSTR replaced, LPCSTR replacement, LPCSTR backup, DWORD flags, void* exclude, void* reserved) {
+  return ::ReplaceFileA(replaced, replacement, backup, flags, exclude, reserved);
+}
 DWORD GetFileAttributesA(LPCSTR name) { return ::GetFileAttributesA(name); }
 BOOL SetFileAttributesA(LPCSTR name, DWORD attributes) { return ::SetFileAttributesA(name, attributes); }
 
