@@ -82,7 +82,7 @@ TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), FIcon(std::make_u
 
   try {
     if (!CallbackWindow) {
-      // Owned as a component only: a child or owned window would miss the taskbar's broadcast.
+      // Owned as a component only: a child window would miss the taskbar's broadcast.
       if (auto* windowed = dynamic_cast<TWinControl*>(AOwner)) windowed->HandleNeeded();
       CallbackWindow = new TCallbackWindow(AOwner);
     }
