@@ -32,7 +32,7 @@ constexpr plat::UINT kMiddleButtonUp = 0x0208;    // WM_MBUTTONUP
 
 TCallbackWindow::TCallbackWindow(TComponent* AOwner) : TWinControl(AOwner) {
   BindMessage(WM_TRAYICON, &TCallbackWindow::CallbackWndProc);
-  // Without the number the icons live on; only a restart of the taskbar takes them away.
+  // Should the name not register, the icons still work; only a new taskbar would not get them back.
   if (plat::UINT taskbarCreated = plat::RegisterWindowMessageA("TaskbarCreated"))
     BindMessage(taskbarCreated, &TCallbackWindow::WMTaskbarCreated);
 }

@@ -383,7 +383,7 @@ class TrayIcon_TaskbarCreated : public TrayIconTest {
 TEST_F(TrayIcon_TaskbarCreated, ShownAndRefusedIconsAreAddedAgainAndHiddenOnesStayHidden) {
   struct Case {
     const char* name;
-    std::function<void()> make;  // the icons before the restart
+    std::function<void()> make;      // the icons before the restart
     std::vector<std::string> calls;  // the shell calls of the broadcast
     std::vector<std::string> shown;  // the notification area afterwards
   };

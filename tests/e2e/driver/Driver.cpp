@@ -7,6 +7,7 @@
 // The first line is "driver PID", so the runner can tell a driver that ran from one that Wine
 // never started. Any failure prints "error ..." and ends with exit code 1.
 #include <windows.h>
+// After windows.h, which it needs.
 #include <shellapi.h>
 
 #include <fcntl.h>
@@ -381,7 +382,8 @@ void IconGone(State& state, Args& args) {
 void Broadcast(State&, Args& args) {
   std::string name = Arg(args.Next());
   UINT message = RegisterWindowMessageA(name.c_str());
-  if (!message || !PostMessageA(HWND_BROADCAST, message, 0, 0)) Fail("cannot broadcast %s (%lu)", name.c_str(), GetLastError());
+  if (!message || !PostMessageA(HWND_BROADCAST, message, 0, 0))
+    Fail("cannot broadcast %s (%lu)", name.c_str(), GetLastError());
   Out("broadcast %s\n", name.c_str());
 }
 

@@ -3,6 +3,7 @@
 // registered message to the open menu window with the menu handle as wParam; the hook writes the
 // items into the driver's named mapping before the send returns.
 #include <windows.h>
+// After windows.h, which it needs.
 #include <commctrl.h>
 
 #include <cstdio>
