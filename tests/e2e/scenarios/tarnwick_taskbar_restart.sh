@@ -30,12 +30,19 @@ click_icon() {
   xdotool click 3
 }
 
-# tip_is TEXT: the tip the taskbar shows while the pointer rests on the icon; its window in $TIP_WINDOW.
-tip_is() {
+# tip_is TEXT [OLD]: the tip the taskbar shows while the pointer rests on the icon reads TEXT (the
+# program sets it after its last step the driver saw: up to 20 readings), from a tooltip window
+# other than OLD (a deleted icon's); the window in $TIP_WINDOW.
+TIP_TEXT=
+tip_reads() {
   point_at_icon
-  drive tip
-  expect_eq "$(hex_text "$(awk '$1 == "tip" { print $2 }' <<<"$DRIVEN")")" "$1" "the icon's tip"
+  try_drive timeout 3000 tip || return 1
+  TIP_TEXT=$(hex_text "$(awk '$1 == "tip" { print $2 }' <<<"$DRIVEN")")
   TIP_WINDOW=$(driven_field tip window)
+  [ "$TIP_TEXT" = "$1" ] && [ "$TIP_WINDOW" != "${2:-}" ]
+}
+tip_is() {
+  eventually 2 tip_reads "$@" || fail "the icon's tip: got [$TIP_TEXT] from window $TIP_WINDOW, expected [$1]"
 }
 
 # The menu of the sample file with the change to $entry pending.
@@ -66,9 +73,7 @@ e2e_shot gone
 # The new taskbar's broadcast brings it back.
 drive broadcast TaskbarCreated find TCallbackWindow - icon-there 1
 eventually 5 tray_shown || fail "no icon drawn after TaskbarCreated"
-tip_is "次回起動: $entry"
-[ "$TIP_WINDOW" != "$first_tip" ] || fail "the tip read is the deleted icon's"
-first_tip=$TIP_WINDOW
+tip_is "次回起動: $entry" "$first_tip"
 
 click_icon
 drive menu
@@ -80,6 +85,7 @@ tw_box_is "$TW_TITLE" 'C:\Boot.Ini を元に戻しました。'
 drive press 1
 cmp -s "$TW_BOOT" "$E2E_DIR/original" || fail "the undo did not put the original bytes back"
 [ ! -e "$TW_RESTORE" ] || fail "the undo left the restore copy"
+tip_is Tarnwick2000 "$first_tip"
 
 # A broadcast while the icon is there (another program may send one) leaves one icon and no box.
 drive broadcast TaskbarCreated sleep 500 windows
