@@ -62,7 +62,8 @@ class TTrayIcon : public TComponent {
   void SetTrayIcon(int Message);
   void IconChange(TObject* Sender);
   // A new taskbar holds no icon: a Visible one (shown, or its add refused) is added again with its
-  // picture and tip; a hidden one stays hidden. Raises EOutOfMemory as an add does.
+  // picture and tip; a hidden one stays hidden. A shown icon whose add is refused is modified
+  // instead, as the shell may still hold it. Raises EOutOfMemory as an add does.
   void TaskbarCreated();
 
  private:
