@@ -234,6 +234,8 @@ constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
 constexpr DWORD ERROR_CLASS_ALREADY_EXISTS = 1410;
 
 inline const LPCSTR IDC_ARROW = reinterpret_cast<LPCSTR>(static_cast<UINT_PTR>(32512));
+// Posted or sent to it, a message goes to every top-level window; child windows get none.
+inline const HWND HWND_BROADCAST = reinterpret_cast<HWND>(static_cast<UINT_PTR>(0xFFFF));
 
 // Window classes and windows.
 ATOM RegisterClassA(const WNDCLASSA* lpWndClass);
@@ -271,6 +273,9 @@ BOOL PeekMessageA(MSG* lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
 BOOL TranslateMessage(const MSG* lpMsg);
 LRESULT DispatchMessageA(const MSG* lpMsg);
 void PostQuitMessage(int nExitCode);
+// The same number (0xC000 to 0xFFFF) for the same name, case ignored, in every process of the
+// session; 0 on failure.
+UINT RegisterWindowMessageA(LPCSTR lpString);
 // Handles the keys of dialog navigation (Tab, Enter, Escape, ...) for the window hDlg and its
 // controls, and dispatches every other message of theirs; FALSE for a message to another window.
 BOOL IsDialogMessageA(HWND hDlg, MSG* lpMsg);

@@ -39,7 +39,7 @@ tw_first_start_message() {
 
 # The icon's menu, as the shell opens it on a right-button press; items via menu_items.
 tw_menu() {
-  drive find TMainForm Tarnwick2000 child TCallbackWindow post "$E2E_ICON_MESSAGE" 1 WM_RBUTTONDOWN menu
+  drive find TCallbackWindow - post "$E2E_ICON_MESSAGE" 1 WM_RBUTTONDOWN menu
 }
 
 # Once the loop runs (the icon's menu has opened), the main window exists hidden and no form of

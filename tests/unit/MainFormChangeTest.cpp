@@ -627,6 +627,31 @@ TEST_F(MainFormPendingTest, TipIsCutBetweenCharacters) {
   EXPECT_EQ(form->TrayIcon1->TipHelp(), "次回起動: " + std::string(51, 'A'));
 }
 
+// Explorer ends and starts again while a change is pending: the icon comes back with the change's
+// tip, and its menu, opened from the icon, shows the change and takes it back.
+TEST_F(MainFormPendingTest, AfterATaskbarRestartTheIconShowsTheChangeAndItsMenuUndoesIt) {
+  StartOn();
+  Pick(form, "再起動:Windows 2000");
+  ASSERT_TRUE(fake::RestartRequested());
+  fake::EndTaskbar();
+  plat::PostMessageA(plat::HWND_BROADCAST, plat::RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+  Application->ProcessMessages();
+  ASSERT_EQ(fake::ShellIcons().size(), 1u);
+  const fake::ShellIcon back = fake::ShellIcons()[0];
+  EXPECT_EQ(back.tip, "次回起動: Windows 2000");
+  auto rightClick = [&] { plat::SendMessageA(back.hWnd, back.uCallbackMessage, back.uID, plat::WM_RBUTTONDOWN); };
+  fake::CancelMenu();
+  rightClick();
+  EXPECT_THAT(LastMenu(), ElementsAre("スタートアップに登録", "Boot.ini の編集", "-", "再起動:Microsoft Windows XP Professional",
+                                      "[x] 再起動:Windows 2000", "再起動:Microsoft Windows", "変更を元に戻す", "-",
+                                      "最新版ダウンロード", "バージョン情報", "常駐終了"));
+  fake::ChooseMenuCaption("変更を元に戻す");
+  rightClick();
+  EXPECT_EQ(NewTexts().back(), "C:\\Boot.Ini を元に戻しました。");
+  EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
+  EXPECT_EQ(fake::ShellIcons().at(0).tip, "Tarnwick2000");
+}
+
 // The mark that keeps the first restore copy is set by a write that went through, not before it:
 // after a refused write the next choice copies the boot file afresh, hand edits included.
 TEST_F(MainFormPendingTest, RefusedWriteDoesNotKeepTheOldRestoreCopy) {

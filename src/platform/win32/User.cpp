@@ -77,6 +77,7 @@ BOOL PeekMessageA(MSG* msg, HWND wnd, UINT min, UINT max, UINT remove) {
 BOOL TranslateMessage(const MSG* msg) { return ::TranslateMessage(reinterpret_cast<const ::MSG*>(msg)); }
 LRESULT DispatchMessageA(const MSG* msg) { return ::DispatchMessageA(reinterpret_cast<const ::MSG*>(msg)); }
 void PostQuitMessage(int code) { ::PostQuitMessage(code); }
+UINT RegisterWindowMessageA(LPCSTR name) { return ::RegisterWindowMessageA(name); }
 BOOL IsDialogMessageA(HWND dlg, MSG* msg) { return ::IsDialogMessageA(dlg, reinterpret_cast<::MSG*>(msg)); }
 HWND GetNextDlgTabItem(HWND dlg, HWND ctl, BOOL previous) { return ::GetNextDlgTabItem(dlg, ctl, previous); }
 LRESULT DefWindowProcA(HWND wnd, UINT msg, WPARAM w, LPARAM l) { return ::DefWindowProcA(wnd, msg, w, l); }

@@ -27,7 +27,7 @@ show() {  # RUN LIMIT
   tw_start "$run"
   # One driver run per step keeps the cases quick: the box is read, closed, then the menu opened.
   drive timeout $((limit * 1000)) ${error:+box press 1} \
-    find TMainForm Tarnwick2000 child TCallbackWindow post "$E2E_ICON_MESSAGE" 1 WM_RBUTTONDOWN menu windows
+    find TCallbackWindow - post "$E2E_ICON_MESSAGE" 1 WM_RBUTTONDOWN menu windows
   if [ -n "$error" ]; then
     text=$(driven_field box text)
     if [ "$error" = located ]; then
