@@ -159,8 +159,12 @@ e2e_begin() {  # NAME
   e2e_log "scenario $E2E_NAME (prefix $WINEPREFIX, display $DISPLAY)"
 }
 
+# A cleanup step that fails (a server already gone, a pid that bash no longer knows) must not
+# replace the scenario's status: wait gives 127 for a pid that a later process has taken since,
+# as happens on a busy machine when pid numbers wrap during a long scenario.
 e2e_end() {
   local status=$?
+  set +e
   if [ -n "${WINEPREFIX:-}" ]; then
     "$WINESERVER" -k 2>/dev/null
     "$WINESERVER" -w 2>/dev/null
