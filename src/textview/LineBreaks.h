@@ -6,23 +6,35 @@
 #include <emmintrin.h>
 #endif
 
-// The first byte at or after `p` that is CR, LF or 0 (a 0 byte ends a text), or `end`, a machine
-// word at a time: the x86 program's processor may lack SSE. A byte below 14 sets its high bit in
+// The first byte at or after `p` that is CR, LF or 0 (a 0 byte ends a text), or `end`, two machine
+// words at a time: the x86 program's processor may lack SSE. A byte below 14 sets its high bit in
 // `low`, and so may a byte above one that does (the borrow runs upwards), so each flagged byte is
 // looked at; bytes of 0x80 and up (Shift-JIS) never flag.
 inline const char* FindLineBreakOrZeroByWords(const char* p, const char* end) {
   using Word = std::uintptr_t;
   constexpr Word ones = ~Word(0) / 0xFF;
   constexpr Word highs = ones * 0x80;
-  while (static_cast<std::size_t>(end - p) >= sizeof(Word)) {
+  auto low = [](const char* at) {
     Word v;
-    std::memcpy(&v, p, sizeof v);
-    for (Word low = (v - ones * 14) & ~v & highs; low; low &= low - 1) {
-      const int bit = sizeof(Word) == 8 ? __builtin_ctzll(low) : __builtin_ctz(static_cast<unsigned>(low));
-      const char* hit = p + bit / 8;  // the words are little-endian
+    std::memcpy(&v, at, sizeof v);
+    return (v - ones * 14) & ~v & highs;
+  };
+  auto first = [](const char* at, Word flags) -> const char* {
+    for (; flags; flags &= flags - 1) {
+      const int bit = sizeof(Word) == 8 ? __builtin_ctzll(flags) : __builtin_ctz(static_cast<unsigned>(flags));
+      const char* hit = at + bit / 8;  // the words are little-endian
       if (*hit == '\r' || *hit == '\n' || *hit == 0) return hit;
     }
-    p += sizeof(Word);
+    return nullptr;
+  };
+  for (std::size_t left = static_cast<std::size_t>(end - p); left >= 2 * sizeof(Word); left -= 2 * sizeof(Word)) {
+    const Word a = low(p);
+    const Word b = low(p + sizeof(Word));
+    if (a | b) {
+      if (const char* hit = first(p, a)) return hit;
+      if (const char* hit = first(p + sizeof(Word), b)) return hit;
+    }
+    p += 2 * sizeof(Word);
   }
   while (p < end && *p != '\r' && *p != '\n' && *p != 0) ++p;
   return p;
