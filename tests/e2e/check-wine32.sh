@@ -21,8 +21,9 @@ why() {  # Wine's first errors, or the fixture's early end
   [ ! -s "$E2E_DIR/fixture.rc" ] || said+=" (the 32-bit program ended with exit code $(cat "$E2E_DIR/fixture.rc"))"
   echo "${said:-Wine said nothing}"
 }
-try_drive find E2EFixtureCallback - post "$E2E_ICON_MESSAGE" 7 WM_RBUTTONDOWN menu ||
-  fail "Wine made no window for a 32-bit program here, so no x86 scenario can run: $(why)"
+# A minute for the window: through qemu-i386 a 32-bit program starts slowly.
+try_drive timeout 60000 find E2EFixtureCallback - post "$E2E_ICON_MESSAGE" 7 WM_RBUTTONDOWN menu ||
+  fail "Wine made no window for a 32-bit program here (32-bit programs run $(e2e_wine32_route)), so no x86 scenario can run: $(why)"
 [ -n "$(menu_index 常駐終了)" ] || fail "the x86 hook DLL read no menu of the 32-bit program: $DRIVEN"
 drive choose "$(menu_index 常駐終了)" gone E2EFixtureCallback -
 expect_eq "$(wine_exit_code fixture)" 0 "the 32-bit program's exit code"

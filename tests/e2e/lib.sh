@@ -73,7 +73,10 @@ e2e_make_template() {
   e2e_start_display
   export WINEPREFIX=$work
   e2e_log "making the template prefix"
-  timeout -k 5 120 "$WINE" wineboot -i >/dev/null 2>&1 || fail "wineboot failed"
+  # Through qemu-i386 the 32-bit half of the set-up takes minutes.
+  local limit=120
+  [[ $(e2e_wine32_route) != through* ]] || limit=900
+  timeout -k 5 "$limit" "$WINE" wineboot -i >/dev/null 2>&1 || fail "wineboot failed (32-bit programs run $(e2e_wine32_route))"
   # Japanese faces drawn with the installed font, one fixed virtual desktop, no browser, no
   # crash dialog that would wait for a click.
   {
