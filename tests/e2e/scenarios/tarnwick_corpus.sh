@@ -47,8 +47,8 @@ show() {  # RUN LIMIT
     for caption in - 最新版ダウンロード バージョン情報 常駐終了; do sjis_hex "$caption" && echo; done
   } | sed 's/^2d$/-/' >"$E2E_DIR/menu.want"
   expect_eq "$menu" "$(cat "$E2E_DIR/menu.want")" "$run: menu"
-  tray_empty && fail "$run: no icon in the notification area"
-  return 0
+  # The taskbar paints a new icon a moment after the program adds it.
+  eventually 5 tray_shown || fail "$run: no icon in the notification area"
 }
 
 quit() {  # RUN: "常駐終了" from the open menu ends the program and takes the icon away
