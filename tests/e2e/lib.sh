@@ -219,7 +219,7 @@ try_drive() {
   for attempt in 1 2; do
     echo "> $(date +%T.%N | cut -c1-12) drive $*" >>"$E2E_DIR/driver.log"
     status=0
-    DRIVEN=$(timeout -k 5 120 "$WINE" 'C:\e2e\e2e_driver.exe' "$@" 2>>"$E2E_DIR/wine.log") || status=$?
+    DRIVEN=$(timeout -k 5 120 "$WINE" "${E2E_DRIVER_EXE:-C:\e2e\e2e_driver.exe}" "$@" 2>>"$E2E_DIR/wine.log") || status=$?
     printf '%s\n' "$DRIVEN" >>"$E2E_DIR/driver.log"
     # The driver's first line says it ran. Without it, and with a status that is neither the
     # driver's own (0, 1) nor the time limit's (124, 137), Wine did not start the program: once

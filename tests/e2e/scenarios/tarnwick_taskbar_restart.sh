@@ -30,13 +30,21 @@ click_icon() {
   xdotool click 3
 }
 
+# The tooltip is the taskbar's window, in Wine's explorer, a 64-bit process whichever program runs:
+# only a 64-bit hook DLL reaches it, so the x64 driver reads the tip for both programs.
+shell_build=${TARNWICK_WIN64_DIR:-$E2E_REPO/build/win64}
+mkdir -p "$E2E_C/e2e64"
+cp "$shell_build/tests/e2e/e2e_driver.exe" "$shell_build/tests/e2e/e2e_menuhook.dll" "$E2E_C/e2e64/" ||
+  fail "$shell_build lacks the x64 driver that reads the taskbar's tip (scripts/build)"
+
 # tip_is TEXT [OLD]: the tip the taskbar shows while the pointer rests on the icon reads TEXT (the
 # program sets it after its last step the driver saw: up to 20 readings), from a tooltip window
 # other than OLD (a deleted icon's); the window in $TIP_WINDOW.
 TIP_TEXT=
+TIP_WINDOW=
 tip_reads() {
   point_at_icon
-  try_drive timeout 3000 tip || return 1
+  E2E_DRIVER_EXE='C:\e2e64\e2e_driver.exe' try_drive timeout 3000 tip || return 1
   TIP_TEXT=$(hex_text "$(awk '$1 == "tip" { print $2 }' <<<"$DRIVEN")")
   TIP_WINDOW=$(driven_field tip window)
   [ "$TIP_TEXT" = "$1" ] && [ "$TIP_WINDOW" != "${2:-}" ]
