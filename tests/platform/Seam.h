@@ -1,0 +1,95 @@
+#pragma once
+// The unit tests' implementation of the seam (platform/Calls.h lists its functions). Every call
+// goes to the real Win32 function, and a test can, per function:
+//   seam::Record<plat::CopyFileA, plat::MoveFileExA>();  calls land in seam::Calls() as "Name(args)"
+//   seam::Fail<plat::CopyFileA>(2, ERROR_WRITE_FAULT);   the 2nd call from now fails with that error
+//   seam::FailAlways<plat::CreateMutexA>(ERROR_ACCESS_DENIED);
+//   seam::CutShort<plat::WriteFile>();                   half the bytes are written, then it fails
+//   seam::Answer<plat::GetVersion>([] { return 0x0A280105u; });   the test answers, nothing is called
+// Where Windows refuses what Wine allows (tests/common/FileCases.*), the call is refused as Windows
+// does before it is forwarded (WindowsRules.h). All of it is global: every fixture calls Reset().
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "Real.h"
+#include "WindowsRules.h"
+
+namespace seam {
+
+void Reset();
+
+// The calls of the recorded functions, in order: "CopyFileA(C:\a, C:\b, 0)". A string argument
+// shows as its text, a number in decimal, another pointer as "null" or "ptr", an output buffer
+// (LPSTR) as "buffer".
+const std::vector<std::string>& Calls();
+std::vector<std::string> CallsTo(const std::string& name);
+void ClearCalls();
+
+// Failures injected with Fail that have not happened yet.
+int PendingFailures();
+
+namespace detail {
+
+struct Injection {
+  int countdown;  // fails when it reaches 1; 0: every call
+  plat::DWORD error;
+  bool cut;
+};
+
+struct SlotBase {
+  bool recorded = false;
+  std::vector<Injection> injections;
+  SlotBase();
+  virtual void Clear();
+  // Counts a call; the injection that makes it fail, if one does.
+  const Injection* Due();
+  Injection due{};
+};
+
+template <class F>
+struct Slot;
+template <class R, class... A>
+struct Slot<R(A...)> : SlotBase {
+  std::function<R(A...)> answer;
+  void Clear() override {
+    SlotBase::Clear();
+    answer = nullptr;
+  }
+};
+
+template <auto& F>
+inline Slot<std::remove_cvref_t<decltype(F)>> slot;
+
+}  // namespace detail
+
+template <auto&... F>
+void Record() {
+  ((detail::slot<F>.recorded = true), ...);
+}
+
+template <auto& F>
+void Fail(int nth = 1, plat::DWORD error = plat::ERROR_ACCESS_DENIED) {
+  detail::slot<F>.injections.push_back({nth < 1 ? 1 : nth, error, false});
+}
+
+template <auto& F>
+void FailAlways(plat::DWORD error = plat::ERROR_ACCESS_DENIED) {
+  detail::slot<F>.injections.push_back({0, error, false});
+}
+
+// Only the calls that write bytes can be cut short: WriteFile and CopyFileA.
+template <auto& F>
+void CutShort(int nth = 1, plat::DWORD error = plat::ERROR_WRITE_FAULT) {
+  static_assert(requires { detail::Rule<F>::Cut; }, "only a call that writes bytes can be cut short");
+  detail::slot<F>.injections.push_back({nth < 1 ? 1 : nth, error, true});
+}
+
+template <auto& F, class Fn>
+void Answer(Fn answer) {
+  detail::slot<F>.answer = std::move(answer);
+}
+
+}  // namespace seam
