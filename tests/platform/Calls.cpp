@@ -131,9 +131,31 @@ namespace seam {
 static detail::SlotBase* const kSlots[] = {PLAT_CALLS(SEAM_SLOT)};
 #undef SEAM_SLOT
 
+namespace {
+std::vector<MessageBox>& Boxes() {
+  static std::vector<MessageBox> boxes;
+  return boxes;
+}
+}  // namespace
+
 void Reset() {
   for (auto* s : kSlots) s->Clear();
   ClearCalls();
+  Boxes().clear();
+  Answer<plat::ExitWindowsEx>([](plat::UINT, plat::DWORD) { return plat::TRUE; });
+  Answer<plat::ShellExecuteA>([](plat::HWND, plat::LPCSTR, plat::LPCSTR, plat::LPCSTR, plat::LPCSTR, int) {
+    return reinterpret_cast<plat::HINSTANCE>(static_cast<plat::UINT_PTR>(33));
+  });
+  AnswerMessageBoxes(plat::IDOK);
+}
+
+const std::vector<MessageBox>& MessageBoxes() { return Boxes(); }
+
+void AnswerMessageBoxes(int button) {
+  Answer<plat::MessageBoxA>([button](plat::HWND owner, plat::LPCSTR text, plat::LPCSTR caption, plat::UINT type) {
+    Boxes().push_back({owner, text ? text : "(null)", caption ? caption : "(null)", type});
+    return button;
+  });
 }
 
 const std::vector<std::string>& Calls() { return detail::Record(); }

@@ -8,6 +8,9 @@
 //   seam::Answer<plat::GetVersion>([] { return 0x0A280105u; });   the test answers, nothing is called
 // Where Windows refuses what Wine allows (tests/common/FileCases.*), the call is refused as Windows
 // does before it is forwarded (WindowsRules.h). All of it is global: every fixture calls Reset().
+// What must not really happen in a test is answered from Reset() on, until a test answers
+// otherwise: ExitWindowsEx succeeds without a restart, ShellExecuteA starts nothing and reports
+// success (33), and message boxes are kept (MessageBoxes()) and answered with OK.
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -30,6 +33,16 @@ void ClearCalls();
 
 // Failures injected with Fail that have not happened yet.
 int PendingFailures();
+
+struct MessageBox {
+  plat::HWND owner;
+  std::string text;
+  std::string caption;  // "(null)" for none
+  plat::UINT type;
+};
+// The message boxes answered since Reset, in order; from now on they are answered with `button`.
+const std::vector<MessageBox>& MessageBoxes();
+void AnswerMessageBoxes(int button);
 
 namespace detail {
 

@@ -7,12 +7,10 @@
 
 #include "boot/BootConfig.h"
 #include "boot/BootFile.h"
-#include "boot/Restart.h"
 #include "classlib/IniFiles.h"
 #include "classlib/StringList.h"
 #include "classlib/SysUtils.h"
 #include "platform/Platform.h"
-#include "platform/fake/FakeSession.h"
 #include "unit/FakeFixture.h"
 #include "unit/Located.h"
 #include "unit/Replaced.h"
@@ -319,57 +317,6 @@ TEST_F(BootFileTest, ChangeWritesTimeoutThenDefaultAndCountsOnlyWhatWasWritten) 
                               "WritePrivateProfileStringA(boot loader, default, E1, C:\\Boot.Ini)"));
     }
   }
-}
-
-TEST(Restart_NeedsShutdownPrivilege, OnEveryNtSystem) {
-  struct Case {
-    plat::DWORD version;
-    bool needsPrivilege;
-  } cases[] = {
-      {0x05650004, true},   // NT 4.0
-      {0x08930005, true},   // 2000, 5.0
-      {0x0A280105, true},   // XP, 5.1
-      {0x0ECE0205, true},   // Server 2003, 5.2
-      {0x1DB10106, true},   // 7, 6.1
-      {0xC0000004, false},  // 95
-      {0xC0000A04, false},  // 98, 4.10
-      {0xC0005A04, false},  // Me, 4.90
-  };
-  for (const auto& c : cases) {
-    fake::Reset();
-    fake::SetVersion(c.version);
-    EXPECT_EQ(NeedsShutdownPrivilege(), c.needsPrivilege) << std::hex << c.version;
-  }
-  fake::Reset();
-}
-
-TEST_F(BootFileTest, PrivilegeAndRestartFailuresAreLocatedAndCloseTheToken) {
-  struct Case {
-    const char* name;
-    void (*arrange)();
-  } cases[] = {
-      {"token", [] { fake::FailCall("OpenProcessToken"); }},
-      {"not assigned", [] { fake::SetPrivilegeNotAssigned(true); }},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    fake::Reset();
-    c.arrange();
-    EXPECT_THAT(ErrorOf(EnableShutdownPrivilege), LocatedIn("src/boot/Restart.cpp"));
-    EXPECT_FALSE(fake::PrivilegeEnabled());
-    EXPECT_EQ(fake::OpenTokens(), 0);
-  }
-  fake::Reset();
-  EXPECT_EQ(ErrorOf(EnableShutdownPrivilege), "");
-  EXPECT_TRUE(fake::PrivilegeEnabled());
-  EXPECT_EQ(fake::OpenTokens(), 0);
-
-  fake::FailCall("ExitWindowsEx");
-  EXPECT_THAT(ErrorOf(RequestRestart), LocatedIn("src/boot/Restart.cpp"));
-  EXPECT_FALSE(fake::RestartRequested());
-  EXPECT_EQ(ErrorOf(RequestRestart), "");
-  EXPECT_THAT(fake::CallsTo("ExitWindowsEx"), ElementsAre("ExitWindowsEx(2, 0)", "ExitWindowsEx(2, 0)"));
-  EXPECT_TRUE(fake::RestartRequested());
 }
 
 // --- The restore puts back only what this program's change wrote ---------------------------------

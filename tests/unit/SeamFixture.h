@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "classlib/Forms.h"
 #include "platform/Files.h"
 #include "platform/Seam.h"
 #include "shell/Texts.h"
@@ -24,4 +25,19 @@ class SeamTest : public ::testing::Test {
 
  private:
   std::string FFolder;
+};
+
+// A fresh application object (no window of a form yet) for every test, on the real system.
+class SeamAppTest : public SeamTest {
+ protected:
+  void SetUp() override {
+    SeamTest::SetUp();
+    delete Application;
+    Application = new TApplication(nullptr);
+  }
+  void TearDown() override {
+    delete Application;  // its forms and windows go while the seam is still the test's
+    Application = new TApplication(nullptr);
+    SeamTest::TearDown();
+  }
 };

@@ -91,6 +91,26 @@ TEST_F(Seam, AnswersInsteadOfTheSystemUntilReset) {
   EXPECT_TRUE(seam::Calls().empty());
 }
 
+// What must not really happen in a test: the test program would end, a browser start, or a box
+// wait for a click.
+TEST_F(Seam, RestartsShellActionsAndMessageBoxesAreAnsweredFromReset) {
+  seam::Record<plat::ExitWindowsEx, plat::ShellExecuteA>();
+  EXPECT_TRUE(plat::ExitWindowsEx(plat::EWX_REBOOT, 0));
+  EXPECT_EQ(reinterpret_cast<plat::UINT_PTR>(plat::ShellExecuteA(nullptr, "open", "https://tarnwick.invalid/",
+                                                                 nullptr, nullptr, plat::SW_SHOWNORMAL)),
+            33u);
+  EXPECT_EQ(plat::MessageBoxA(nullptr, "first", nullptr, plat::MB_OKCANCEL), plat::IDOK);
+  seam::AnswerMessageBoxes(plat::IDCANCEL);
+  EXPECT_EQ(plat::MessageBoxA(nullptr, "second", "caption", plat::MB_OKCANCEL | plat::MB_ICONQUESTION), plat::IDCANCEL);
+  ASSERT_EQ(seam::MessageBoxes().size(), 2u);
+  EXPECT_EQ(seam::MessageBoxes()[0].text, "first");
+  EXPECT_EQ(seam::MessageBoxes()[0].caption, "(null)");
+  EXPECT_EQ(seam::MessageBoxes()[1].caption, "caption");
+  EXPECT_EQ(seam::MessageBoxes()[1].type, plat::MB_OKCANCEL | plat::MB_ICONQUESTION);
+  EXPECT_THAT(seam::Calls(), ElementsAre("ExitWindowsEx(2, 0)",
+                                         "ShellExecuteA(null, open, https://tarnwick.invalid/, null, null, 1)"));
+}
+
 // The rules for changing an existing file, as Windows applies them; the agreement scenario runs
 // the same table against Wine, where some rows answer otherwise.
 TEST_F(Seam, ChangesToAnExistingFileFollowWindowsRules) {
