@@ -14,6 +14,13 @@ case $arch in
 esac
 program=$build/tests/unit/unit_tests.exe
 [ -f "$program" ] || fail "no $program (scripts/build)"
+if [ "$arch" = x86 ]; then
+  # Without the 32-bit loader Wine runs a 32-bit program in a mode where it makes no window; a
+  # prefix made without it never runs one.
+  [ -x "$(dirname "$(readlink -f "$WINE")")/wine" ] || fail "no 32-bit Wine beside $WINE (package wine32:i386)"
+  [ -n "$(ls -A "$E2E_TEMPLATE/drive_c/windows/syswow64" 2>/dev/null)" ] ||
+    [ ! -f "$E2E_TEMPLATE/.ready" ] || fail "the template prefix was made without 32-bit Wine: remove $E2E_TEMPLATE"
+fi
 e2e_begin "unit_$arch"
 mkdir -p "$E2E_C/tests"
 cp "$program" "$E2E_C/tests/"
