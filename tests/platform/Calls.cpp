@@ -2,6 +2,7 @@
 // answered or refused as its slot says, and otherwise calls the system's own (Real.cpp).
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -127,9 +128,34 @@ PLAT_CALLS(SEAM_DEFINE)
 
 namespace seam {
 
-#define SEAM_SLOT(R, Name, Params, Args) &detail::slot<plat::Name>,
-static detail::SlotBase* const kSlots[] = {PLAT_CALLS(SEAM_SLOT)};
+namespace {
+struct Named {
+  const char* name;
+  detail::SlotBase* slot;
+  bool cuttable;
+};
+#define SEAM_SLOT(R, Name, Params, Args) \
+  {#Name, &detail::slot<plat::Name>, detail::kCuttable<plat::Name>},
+const Named kNamed[] = {PLAT_CALLS(SEAM_SLOT)};
 #undef SEAM_SLOT
+
+const Named& Find(const std::string& name) {
+  for (const auto& named : kNamed)
+    if (name == named.name) return named;
+  throw std::invalid_argument("no seam function " + name);
+}
+}  // namespace
+
+void Record(const std::string& name) { Find(name).slot->recorded = true; }
+void Fail(const std::string& name, int nth, plat::DWORD error) {
+  Find(name).slot->injections.push_back({nth < 1 ? 1 : nth, error, false});
+}
+void FailAlways(const std::string& name, plat::DWORD error) { Find(name).slot->injections.push_back({0, error, false}); }
+void CutShort(const std::string& name, int nth, plat::DWORD error) {
+  const Named& named = Find(name);
+  if (!named.cuttable) throw std::invalid_argument(name + " writes no bytes to cut short");
+  named.slot->injections.push_back({nth < 1 ? 1 : nth, error, true});
+}
 
 namespace {
 std::vector<MessageBox>& Boxes() {
@@ -139,7 +165,7 @@ std::vector<MessageBox>& Boxes() {
 }  // namespace
 
 void Reset() {
-  for (auto* s : kSlots) s->Clear();
+  for (const auto& named : kNamed) named.slot->Clear();
   ClearCalls();
   Boxes().clear();
   Answer<plat::ExitWindowsEx>([](plat::UINT, plat::DWORD) { return plat::TRUE; });
@@ -171,8 +197,8 @@ void ClearCalls() { detail::Record().clear(); }
 
 int PendingFailures() {
   int pending = 0;
-  for (auto* s : kSlots)
-    for (const auto& injection : s->injections) pending += injection.countdown > 0;
+  for (const auto& named : kNamed)
+    for (const auto& injection : named.slot->injections) pending += injection.countdown > 0;
   return pending;
 }
 

@@ -2,6 +2,8 @@
 
 #include <direct.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 #include "Real.h"
@@ -51,6 +53,20 @@ void RemoveFile(const std::string& path) {
   if (!FileExists(path)) return;
   SetAttributes(path, 0);
   if (!real::DeleteFileA(path.c_str())) throw std::runtime_error("cannot delete " + path);
+}
+
+std::vector<std::string> ListFiles(const std::string& folder) {
+  std::vector<std::string> files;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+    if (entry.is_regular_file()) files.push_back(folder + entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+void EmptyFolder(const std::string& folder) {
+  _mkdir(folder.substr(0, folder.size() - 1).c_str());
+  for (const auto& file : ListFiles(folder)) RemoveFile(file);
 }
 
 std::string FreshFolder(std::string name) {

@@ -3,6 +3,7 @@
 // no set-up is recorded, failed or refused by the seam.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Types.h"
 
@@ -16,6 +17,10 @@ bool FileExists(const std::string& path);
 // Clears the attributes first, so that a read-only file goes too; a missing file is no error.
 void RemoveFile(const std::string& path);
 void SetAttributes(const std::string& path, plat::DWORD attributes);
+// The files of a folder (ending in "\"), as the folder's path plus each name, sorted.
+std::vector<std::string> ListFiles(const std::string& folder);
+// Makes the folder (ending in "\") if needed and removes every file in it.
+void EmptyFolder(const std::string& folder);
 // A new empty folder for one test under C:\unit, named after it; ends in "\".
 std::string FreshFolder(std::string name);
 

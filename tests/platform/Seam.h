@@ -96,7 +96,7 @@ void FailAlways(plat::DWORD error = plat::ERROR_ACCESS_DENIED) {
 // Only the calls that write bytes can be cut short: WriteFile and CopyFileA.
 template <auto& F>
 void CutShort(int nth = 1, plat::DWORD error = plat::ERROR_WRITE_FAULT) {
-  static_assert(requires { detail::Rule<F>::Cut; }, "only a call that writes bytes can be cut short");
+  static_assert(detail::kCuttable<F>, "only a call that writes bytes can be cut short");
   detail::slot<F>.injections.push_back({nth < 1 ? 1 : nth, error, true});
 }
 
@@ -104,5 +104,12 @@ template <auto& F, class Fn>
 void Answer(Fn answer) {
   detail::slot<F>.answer = std::move(answer);
 }
+
+// The same by the function's name, for tables and sweeps over several functions; an unknown name,
+// or cutting short a call that writes no bytes, raises std::invalid_argument.
+void Record(const std::string& name);
+void Fail(const std::string& name, int nth = 1, plat::DWORD error = plat::ERROR_ACCESS_DENIED);
+void FailAlways(const std::string& name, plat::DWORD error = plat::ERROR_ACCESS_DENIED);
+void CutShort(const std::string& name, int nth = 1, plat::DWORD error = plat::ERROR_WRITE_FAULT);
 
 }  // namespace seam

@@ -45,4 +45,7 @@ struct Rule<plat::WriteFile> {
                         void* overlapped);
 };
 
+template <auto& F>
+inline constexpr bool kCuttable = requires { Rule<F>::Cut; };
+
 }  // namespace seam::detail

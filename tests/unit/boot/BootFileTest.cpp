@@ -1,4 +1,4 @@
-// The boot file, its copies and the change, against the fake platform: no window is created.
+// The boot file, its copies and the change, on the real file and profile calls: no window is created.
 #include <gmock/gmock.h>
 
 #include <optional>
@@ -11,7 +11,7 @@
 #include "classlib/StringList.h"
 #include "classlib/SysUtils.h"
 #include "platform/Platform.h"
-#include "unit/FakeFixture.h"
+#include "unit/SeamFixture.h"
 #include "unit/Located.h"
 #include "unit/Replaced.h"
 
@@ -21,9 +21,9 @@ using ::testing::UnorderedElementsAre;
 
 namespace {
 
-const std::string kExe = R"(D:\Tools\Tarnwick.exe)";
-const std::string kMaster = R"(D:\Tools\Boot.Ini.master.bak)";
-const std::string kRestore = R"(D:\Tools\Boot.Ini.bak)";
+const std::string kExe = R"(C:\Tools\Tarnwick.exe)";
+const std::string kMaster = R"(C:\Tools\Boot.Ini.master.bak)";
+const std::string kRestore = R"(C:\Tools\Boot.Ini.bak)";
 const std::string kBoot = R"(C:\Boot.Ini)";
 const std::string kOriginal = "[boot loader]\r\ntimeout=30\r\ndefault=E0\r\n[operating systems]\r\nE0=\"Zero\"\r\nE1=\"One\" /x\r\n";
 const std::string kChanged = "[boot loader]\r\ntimeout=0\r\ndefault=E1\r\n[operating systems]\r\nE0=\"Zero\"\r\nE1=\"One\" /x\r\n";
@@ -37,23 +37,35 @@ const TLibraryTexts kTestTexts = [] {
   return texts;
 }();
 
+// The boot file's read-only, hidden and system bits (Wine gives every file the archive bit).
+plat::DWORD BootBits() { return plat::GetFileAttributesA(kBoot.c_str()) & kReadOnlyHiddenSystem; }
+
 std::string BootValue(const std::string& key) { return TIniFile(kBoot).ReadString(BootLoaderSection, key, "(none)"); }
 
 // The files beside the executable and the boot file, apart from the boot file's own.
 std::vector<std::string> OurFiles() {
   std::vector<std::string> files;
-  for (const auto& f : fake::ListFiles())
-    if (SameText(f.substr(0, 9), R"(D:\Tools\)")) files.push_back(f);
-  return files;
+  return seam::ListFiles(R"(C:\Tools\)");
 }
 
 }  // namespace
 
-class BootFileTest : public FakeTest {
+// The program's folder is C:\Tools, emptied for every test and every row of a table, and the boot
+// file the real C:\Boot.Ini of the test's prefix.
+class BootFileTest : public SeamTest {
  protected:
   void SetUp() override {
-    FakeTest::SetUp();
+    SeamTest::SetUp();
     SetLibraryTexts(kTestTexts);
+    FreshRow();
+  }
+  // The seam, the program's folder and the boot file as a first start finds them.
+  static void FreshRow() {
+    seam::Reset();
+    for (const char* name : {"CopyFileA", "MoveFileExA", "DeleteFileA", "SetFileAttributesA", "WritePrivateProfileStringA"})
+      seam::Record(name);
+    seam::EmptyFolder(R"(C:\Tools\)");
+    seam::RemoveFile(kBoot);
   }
   TBootFile boot{kExe};
 
@@ -82,37 +94,38 @@ TEST_F(BootFileTest, StartUpTakesTheMasterBackupOnceAndPutsAChangeBack) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fake::Reset();
-    fake::PutFile(kBoot, c.restore ? kChanged : kOriginal);
-    if (c.master) fake::PutFile(kMaster, *c.master);
-    if (c.restore) fake::PutFile(kRestore, *c.restore);
+    FreshRow();
+    seam::PutFile(kBoot, c.restore ? kChanged : kOriginal);
+    if (c.master) seam::PutFile(kMaster, *c.master);
+    if (c.restore) seam::PutFile(kRestore, *c.restore);
     TBootFile start(kExe);
     EXPECT_EQ(start.TakeMasterBackupIfMissing(), c.masterTaken);
     start.LocateRestoreCopyAndRestore();
-    EXPECT_EQ(fake::FileBytes(kBoot), c.bootAfter);
-    EXPECT_EQ(fake::FileBytes(kMaster), c.masterAfter);
+    EXPECT_EQ(seam::FileBytes(kBoot), c.bootAfter);
+    EXPECT_EQ(seam::FileBytes(kMaster), c.masterAfter);
     EXPECT_EQ(start.RestoreCopyPath(), kRestore);
     EXPECT_THAT(OurFiles(), ElementsAre(kMaster)) << "a restore copy or a temporary file stayed";
   }
 }
 
 TEST_F(BootFileTest, UnchangedStartWritesNothing) {
-  fake::PutFile(kBoot, kOriginal);
-  fake::PutFile(kMaster, kOriginal);
-  fake::ClearCalls();
+  seam::PutFile(kBoot, kOriginal);
+  seam::PutFile(kMaster, kOriginal);
+  seam::ClearCalls();
   EXPECT_EQ(StartUp(), "");
   for (const char* op : {"CopyFileA", "MoveFileExA", "DeleteFileA", "SetFileAttributesA", "WritePrivateProfileStringA"})
-    EXPECT_THAT(fake::CallsTo(op), IsEmpty()) << op;
+    EXPECT_THAT(seam::CallsTo(op), IsEmpty()) << op;
 }
 
 TEST_F(BootFileTest, NamesFollowTheExecutable) {
-  TBootFile other(R"(E:\Other\Dir\prog.exe)");
-  fake::PutFile(kBoot, kOriginal);
+  seam::EmptyFolder(R"(C:\Other\)");
+  TBootFile other(R"(C:\Other\prog.exe)");
+  seam::PutFile(kBoot, kOriginal);
   other.TakeMasterBackupIfMissing();
   other.LocateRestoreCopyAndRestore();
-  EXPECT_EQ(other.MasterBackupPath(), R"(E:\Other\Dir\Boot.Ini.master.bak)");
-  EXPECT_EQ(fake::FileBytes(other.MasterBackupPath()), kOriginal);
-  EXPECT_EQ(other.RestoreCopyPath(), R"(E:\Other\Dir\Boot.Ini.bak)");
+  EXPECT_EQ(other.MasterBackupPath(), R"(C:\Other\Boot.Ini.master.bak)");
+  EXPECT_EQ(seam::FileBytes(other.MasterBackupPath()), kOriginal);
+  EXPECT_EQ(other.RestoreCopyPath(), R"(C:\Other\Boot.Ini.bak)");
 }
 
 TEST_F(BootFileTest, StartUpFailuresSayWhatFailedAndKeepWhatTheNextStartNeeds) {
@@ -126,59 +139,59 @@ TEST_F(BootFileTest, StartUpFailuresSayWhatFailedAndKeepWhatTheNextStartNeeds) {
     std::string bootAfter;
     bool restoreKept;
   } cases[] = {
-      {"master copy refused", false, 0x20, kChanged, [] { fake::FailCall("CopyFileA"); },
+      {"master copy refused", false, 0x20, kChanged, [] { seam::Fail("CopyFileA"); },
        "backup failed: " + kMaster, kChanged, true},
       {"master copy broken off", false, 0x20, kChanged,
-       [] { fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial); }, "backup failed: " + kMaster, kChanged, true},
+       [] { seam::CutShort("CopyFileA", 1, 5); }, "backup failed: " + kMaster, kChanged, true},
       {"master copy and its clean-up fail", false, 0x20, kChanged,
        [] {
-         fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial);
-         fake::FailCall("DeleteFileA");
+         seam::CutShort("CopyFileA", 1, 5);
+         seam::Fail("DeleteFileA");
        },
        "backup failed: " + kMaster, kChanged, true},
-      {"master rename refused", false, 0x20, kChanged, [] { fake::FailCall("MoveFileExA"); },
+      {"master rename refused", false, 0x20, kChanged, [] { seam::Fail("MoveFileExA"); },
        "backup failed: " + kMaster, kChanged, true},
       // The first copy and the first delete are the replay's scratch file.
-      {"copy back refused", true, 0x20, kChanged, [] { fake::FailCall("CopyFileA", 2); }, "backup failed: " + kBoot,
+      {"copy back refused", true, 0x20, kChanged, [] { seam::Fail("CopyFileA", 2); }, "backup failed: " + kBoot,
        kChanged, true},
       {"copy back broken off", true, 0x20, kChanged,
-       [] { fake::FailCall("CopyFileA", 2, 5, fake::FailKind::Partial); }, "backup failed: " + kBoot,
+       [] { seam::CutShort("CopyFileA", 2, 5); }, "backup failed: " + kBoot,
        kOriginal.substr(0, kOriginal.size() / 2), true},
-      {"restore copy not deleted", true, 0x20, kChanged, [] { fake::FailCall("DeleteFileA", 2); }, "located",
+      {"restore copy not deleted", true, 0x20, kChanged, [] { seam::Fail("DeleteFileA", 2); }, "located",
        kOriginal, true},
       {"read-only boot file, other bytes", true, kReadOnlyHiddenSystem, kChanged, [] {}, "backup failed: " + kBoot,
        kChanged, true},
       {"read-only boot file, same bytes", true, kReadOnlyHiddenSystem, kOriginal, [] {}, "", kOriginal, false},
       {"read-only boot file, same bytes unreadable", true, kReadOnlyHiddenSystem, kOriginal,
-       [] { fake::FailCall("ReadFile"); }, "backup failed: " + kBoot, kOriginal, true},
+       [] { seam::Fail("ReadFile"); }, "backup failed: " + kBoot, kOriginal, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fake::Reset();
-    fake::PutFile(kBoot, c.bootBefore, c.bootAttributes);
-    if (c.master) fake::PutFile(kMaster, kOriginal);
-    fake::PutFile(kRestore, kOriginal);
+    FreshRow();
+    seam::PutFile(kBoot, c.bootBefore, c.bootAttributes);
+    if (c.master) seam::PutFile(kMaster, kOriginal);
+    seam::PutFile(kRestore, kOriginal);
     c.inject();
     const std::string error = StartUp();
-    EXPECT_EQ(fake::PendingFailures(), 0) << "the injected failure did not fire";
+    EXPECT_EQ(seam::PendingFailures(), 0) << "the injected failure did not fire";
     if (c.error == "located") {
       EXPECT_THAT(error, LocatedIn("src/boot/BootFile.cpp"));
     } else {
       EXPECT_EQ(error, c.error);
     }
-    EXPECT_EQ(fake::FileBytes(kBoot), c.bootAfter);
-    EXPECT_EQ(fake::FileExists(kRestore), c.restoreKept);
-    EXPECT_EQ(plat::GetFileAttributesA(kBoot.c_str()), c.bootAttributes) << "the boot file's attributes changed";
+    EXPECT_EQ(seam::FileBytes(kBoot), c.bootAfter);
+    EXPECT_EQ(seam::FileExists(kRestore), c.restoreKept);
+    EXPECT_EQ(BootBits(), c.bootAttributes & kReadOnlyHiddenSystem) << "the boot file's attributes changed";
     if (!c.master) {
-      EXPECT_FALSE(fake::FileExists(kMaster)) << "a master backup carries its name while not whole";
+      EXPECT_FALSE(seam::FileExists(kMaster)) << "a master backup carries its name while not whole";
     }
 
     // The next start, with nothing failing, finishes the job.
     if (c.bootAttributes & plat::FILE_ATTRIBUTE_READONLY) continue;
     EXPECT_EQ(StartUp(), "");
-    EXPECT_EQ(fake::FileBytes(kBoot), kOriginal);
-    EXPECT_FALSE(fake::FileExists(kRestore));
-    EXPECT_EQ(fake::FileBytes(kMaster), c.master ? kOriginal : kChanged);
+    EXPECT_EQ(seam::FileBytes(kBoot), kOriginal);
+    EXPECT_FALSE(seam::FileExists(kRestore));
+    EXPECT_EQ(seam::FileBytes(kMaster), c.master ? kOriginal : kChanged);
   }
 }
 
@@ -187,15 +200,16 @@ TEST_F(BootFileTest, MissingBootFileFailsTheMasterBackupAtEveryStart) {
     SCOPED_TRACE(start);
     EXPECT_EQ(StartUp(), "backup failed: " + kMaster);
     EXPECT_EQ(boot.RestoreCopyPath(), "");
-    EXPECT_THAT(fake::ListFiles(), IsEmpty());
+    EXPECT_THAT(OurFiles(), IsEmpty());
+    EXPECT_FALSE(seam::FileExists(kBoot));
   }
-  fake::PutFile(kBoot, kOriginal);
+  seam::PutFile(kBoot, kOriginal);
   EXPECT_EQ(StartUp(), "");
-  EXPECT_EQ(fake::FileBytes(kMaster), kOriginal);
+  EXPECT_EQ(seam::FileBytes(kMaster), kOriginal);
 }
 
 TEST_F(BootFileTest, EntriesAreReadInFileOrderWithTheirDisplayNames) {
-  fake::PutFile(kBoot, "[operating systems]\r\nE0=\"Zero\" /x\r\nE1=plain /y\r\nE1=\"Again\"\r\nE2=ERROR\r\nE3=error\r\n");
+  seam::PutFile(kBoot, "[operating systems]\r\nE0=\"Zero\" /x\r\nE1=plain /y\r\nE1=\"Again\"\r\nE2=ERROR\r\nE3=error\r\n");
   TStringList keys;
   keys.Add("stale");
   boot.ReadEntryKeys(&keys);
@@ -208,26 +222,26 @@ TEST_F(BootFileTest, EntriesAreReadInFileOrderWithTheirDisplayNames) {
   EXPECT_EQ(boot.FindEntryName("E9"), std::nullopt);
   EXPECT_EQ(boot.FindEntryName("E0"), "Zero");
 
-  fake::RemoveFile(kBoot);
+  seam::RemoveFile(kBoot);
   boot.ReadEntryKeys(&keys);
   EXPECT_EQ(keys.Count(), 0);
 }
 
 TEST_F(BootFileTest, RestoreCopyIsFreshUntilAChangeIsWritten) {
-  fake::PutFile(kBoot, kOriginal);
+  seam::PutFile(kBoot, kOriginal);
   ASSERT_EQ(StartUp(), "");
   boot.TakeRestoreCopy();
-  EXPECT_EQ(fake::FileBytes(kRestore), kOriginal);
+  EXPECT_EQ(seam::FileBytes(kRestore), kOriginal);
 
   const std::string edited = kOriginal + "E2=\"edited by hand\"\r\n";
-  fake::PutFile(kBoot, edited);
+  seam::PutFile(kBoot, edited);
   boot.TakeRestoreCopy();
-  EXPECT_EQ(fake::FileBytes(kRestore), edited);
+  EXPECT_EQ(seam::FileBytes(kRestore), edited);
 
   boot.WriteChange("E1");
   EXPECT_TRUE(boot.ChangeWritten());
   boot.TakeRestoreCopy();
-  EXPECT_EQ(fake::FileBytes(kRestore), edited) << "the copy of the file before the change was replaced";
+  EXPECT_EQ(seam::FileBytes(kRestore), edited) << "the copy of the file before the change was replaced";
   EXPECT_THAT(OurFiles(), UnorderedElementsAre(kMaster, kRestore));
 }
 
@@ -235,25 +249,25 @@ TEST_F(BootFileTest, RestoreCopyIsFreshUntilAChangeIsWritten) {
 // it is on the disk before the boot file is changed.
 TEST_F(BootFileTest, CopiesAreMovedIntoPlaceWrittenThrough) {
   static_assert((plat::MOVEFILE_REPLACE_EXISTING | plat::MOVEFILE_WRITE_THROUGH) == 9);
-  fake::PutFile(kBoot, kOriginal);
-  fake::ClearCalls();
+  seam::PutFile(kBoot, kOriginal);
+  seam::ClearCalls();
   ASSERT_EQ(StartUp(), "");
   boot.TakeRestoreCopy();
-  EXPECT_THAT(fake::CallsTo("MoveFileExA"),
-              ElementsAre(R"(MoveFileExA(D:\Tools\Boot.Ini.master.bak.tmp, D:\Tools\Boot.Ini.master.bak, 9))",
-                          R"(MoveFileExA(D:\Tools\Boot.Ini.bak.tmp, D:\Tools\Boot.Ini.bak, 9))"));
+  EXPECT_THAT(seam::CallsTo("MoveFileExA"),
+              ElementsAre(R"(MoveFileExA(C:\Tools\Boot.Ini.master.bak.tmp, C:\Tools\Boot.Ini.master.bak, 9))",
+                          R"(MoveFileExA(C:\Tools\Boot.Ini.bak.tmp, C:\Tools\Boot.Ini.bak, 9))"));
 }
 
 TEST_F(BootFileTest, RestoreCopyOfAReadOnlyBootFileStaysOursToReplaceAndDelete) {
-  fake::PutFile(kBoot, kOriginal, kReadOnlyHiddenSystem);
+  seam::PutFile(kBoot, kOriginal, kReadOnlyHiddenSystem);
   ASSERT_EQ(StartUp(), "");
   for (int take = 0; take < 2; ++take) boot.TakeRestoreCopy();
-  EXPECT_EQ(fake::FileBytes(kRestore), kOriginal);
+  EXPECT_EQ(seam::FileBytes(kRestore), kOriginal);
   EXPECT_EQ(plat::GetFileAttributesA(kRestore.c_str()) & kReadOnlyHiddenSystem,
             plat::FILE_ATTRIBUTE_HIDDEN | plat::FILE_ATTRIBUTE_SYSTEM);
-  EXPECT_EQ(plat::GetFileAttributesA(kBoot.c_str()), kReadOnlyHiddenSystem);
+  EXPECT_EQ(BootBits(), kReadOnlyHiddenSystem);
   EXPECT_EQ(StartUp(), "");
-  EXPECT_FALSE(fake::FileExists(kRestore));
+  EXPECT_FALSE(seam::FileExists(kRestore));
 }
 
 TEST_F(BootFileTest, FailedRestoreCopyNamesItAndLeavesNoPart) {
@@ -261,30 +275,30 @@ TEST_F(BootFileTest, FailedRestoreCopyNamesItAndLeavesNoPart) {
     const char* name;
     void (*inject)();
   } cases[] = {
-      {"refused", [] { fake::FailCall("CopyFileA"); }},
-      {"broken off", [] { fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial); }},
+      {"refused", [] { seam::Fail("CopyFileA"); }},
+      {"broken off", [] { seam::CutShort("CopyFileA", 1, 5); }},
       {"broken off, clean-up fails", [] {
-         fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial);
-         fake::FailCall("DeleteFileA");
+         seam::CutShort("CopyFileA", 1, 5);
+         seam::Fail("DeleteFileA");
        }},
-      {"read-only not cleared", [] { fake::FailCall("SetFileAttributesA"); }},
-      {"rename refused", [] { fake::FailCall("MoveFileExA"); }},
+      {"read-only not cleared", [] { seam::Fail("SetFileAttributesA"); }},
+      {"rename refused", [] { seam::Fail("MoveFileExA"); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fake::Reset();
-    fake::PutFile(kBoot, kOriginal, plat::FILE_ATTRIBUTE_READONLY);
-    fake::PutFile(kMaster, kOriginal);
+    FreshRow();
+    seam::PutFile(kBoot, kOriginal, plat::FILE_ATTRIBUTE_READONLY);
+    seam::PutFile(kMaster, kOriginal);
     ASSERT_EQ(StartUp(), "");
-    fake::PutFile(kRestore, "the copy of an earlier choice");
+    seam::PutFile(kRestore, "the copy of an earlier choice");
     c.inject();
     EXPECT_EQ(ErrorOf([&] { boot.TakeRestoreCopy(); }), "backup failed: " + kRestore);
-    EXPECT_EQ(fake::PendingFailures(), 0) << "the injected failure did not fire";
-    EXPECT_EQ(fake::FileBytes(kRestore), "the copy of an earlier choice");
+    EXPECT_EQ(seam::PendingFailures(), 0) << "the injected failure did not fire";
+    EXPECT_EQ(seam::FileBytes(kRestore), "the copy of an earlier choice");
     EXPECT_FALSE(boot.ChangeWritten());
     // A piece left under the temporary name is cleared by the next copy.
     boot.TakeRestoreCopy();
-    EXPECT_EQ(fake::FileBytes(kRestore), kOriginal);
+    EXPECT_EQ(seam::FileBytes(kRestore), kOriginal);
     EXPECT_THAT(OurFiles(), UnorderedElementsAre(kMaster, kRestore));
   }
 }
@@ -301,18 +315,18 @@ TEST_F(BootFileTest, ChangeWritesTimeoutThenDefaultAndCountsOnlyWhatWasWritten) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.refusedWrite);
-    fake::Reset();
-    fake::PutFile(kBoot, kOriginal);
+    FreshRow();
+    seam::PutFile(kBoot, kOriginal);
     TBootFile change(kExe);
-    if (c.refusedWrite) fake::FailCall("WritePrivateProfileStringA", c.refusedWrite);
-    fake::ClearCalls();
+    if (c.refusedWrite) seam::Fail("WritePrivateProfileStringA", c.refusedWrite);
+    seam::ClearCalls();
     const std::string error = ErrorOf([&] { change.WriteChange("E1"); });
     EXPECT_EQ(error, c.refusedWrite ? "C:\\Boot.Ini に書き込めません" : "");
     EXPECT_EQ(change.ChangeWritten(), c.changeWritten);
     EXPECT_EQ(BootValue("timeout"), c.timeout);
     EXPECT_EQ(BootValue("default"), c.defaultKey);
     if (!c.refusedWrite) {
-      EXPECT_THAT(fake::CallsTo("WritePrivateProfileStringA"),
+      EXPECT_THAT(seam::CallsTo("WritePrivateProfileStringA"),
                   ElementsAre("WritePrivateProfileStringA(boot loader, timeout, 0, C:\\Boot.Ini)",
                               "WritePrivateProfileStringA(boot loader, default, E1, C:\\Boot.Ini)"));
     }
@@ -323,19 +337,19 @@ TEST_F(BootFileTest, ChangeWritesTimeoutThenDefaultAndCountsOnlyWhatWasWritten) 
 
 namespace {
 
-const std::string kScratch = R"(D:\Tools\Boot.Ini.replay.tmp)";
+const std::string kScratch = R"(C:\Tools\Boot.Ini.replay.tmp)";
 const std::string kAddedLine = "E2=\"Added by hand\"\r\n";
 // Before the change: a boot loader section without "default".
 const std::string kNoDefault = "[boot loader]\r\ntimeout=30\r\n[operating systems]\r\nE0=\"Zero\"\r\nE1=\"One\" /x\r\n";
 
 void EditBoot(const std::function<std::string(const std::string&)>& edit) {
-  fake::PutFile(kBoot, edit(*fake::FileBytes(kBoot)));
+  seam::PutFile(kBoot, edit(*seam::FileBytes(kBoot)));
 }
 
 // The calls that wrote to the boot file.
 std::vector<std::string> BootWrites() {
   std::vector<std::string> writes;
-  for (const auto& call : fake::Calls())
+  for (const auto& call : seam::Calls())
     if ((call.rfind("WritePrivateProfileStringA(", 0) == 0 && call.find(", " + kBoot + ")") != std::string::npos) ||
         (call.rfind("CopyFileA(", 0) == 0 && call.find(", " + kBoot + ", ") != std::string::npos))
       writes.push_back(call);
@@ -377,7 +391,7 @@ std::vector<RuleRow> RuleRows() {
       {"exactly the change", kOriginal, "E1", [] {}, TRestoreOutcome::PutBackWhole, kOriginal, true},
       {"exactly the change to the default already set", kOriginal, "E0", [] {}, TRestoreOutcome::PutBackWhole,
        kOriginal, true},
-      {"edited back to the bytes before the change", kOriginal, "E1", [] { fake::PutFile(kBoot, kOriginal); },
+      {"edited back to the bytes before the change", kOriginal, "E1", [] { seam::PutFile(kBoot, kOriginal); },
        TRestoreOutcome::AlreadyAsBefore, kOriginal, false},
       {"a line added, timeout still 0", kOriginal, "E1", [] { EditBoot([](auto t) { return t + kAddedLine; }); },
        TRestoreOutcome::ValuesPutBack, kOriginal + kAddedLine, true},
@@ -387,16 +401,16 @@ std::vector<RuleRow> RuleRows() {
       {"blanks around = by hand, timeout still 0", kOriginal, "E1",
        [] { EditBoot([](auto t) { return Replaced(t, "timeout=0", "timeout = 0"); }); },
        TRestoreOutcome::ValuesPutBack, kOriginal, true},
-      {"timeout set by hand", kOriginal, "E1", [=] { fake::PutFile(kBoot, withTimeout5); },
+      {"timeout set by hand", kOriginal, "E1", [=] { seam::PutFile(kBoot, withTimeout5); },
        TRestoreOutcome::ChangedAgain, withTimeout5, false},
-      {"timeout removed by hand", kOriginal, "E1", [=] { fake::PutFile(kBoot, withoutTimeout); },
+      {"timeout removed by hand", kOriginal, "E1", [=] { seam::PutFile(kBoot, withoutTimeout); },
        TRestoreOutcome::ChangedAgain, withoutTimeout, false},
-      {"boot file deleted", kOriginal, "E1", [] { fake::RemoveFile(kBoot); }, TRestoreOutcome::PutBackWhole,
+      {"boot file deleted", kOriginal, "E1", [] { seam::RemoveFile(kBoot); }, TRestoreOutcome::PutBackWhole,
        kOriginal, true},
       // The restore reads the restore copy first, then the boot file.
-      {"boot file unreadable", kOriginal, "E1", [] { fake::FailCall("ReadFile", 2); },
+      {"boot file unreadable", kOriginal, "E1", [] { seam::Fail("ReadFile", 2); },
        TRestoreOutcome::PutBackWhole, kOriginal, true},
-      {"a copy back's piece", kOriginal, "E1", [] { fake::PutFile(kBoot, kOriginal.substr(0, 20)); },
+      {"a copy back's piece", kOriginal, "E1", [] { seam::PutFile(kBoot, kOriginal.substr(0, 20)); },
        TRestoreOutcome::PutBackWhole, kOriginal, true},
   };
 }
@@ -407,12 +421,12 @@ class BootFileRuleTest : public BootFileTest {
  protected:
   // Run 1 of the program: the start, the restore copy and the change, as a choice with OK makes them.
   void Change(const std::string& before, const std::string& key) {
-    fake::PutFile(kBoot, before);
-    fake::PutFile(kMaster, before);
+    seam::PutFile(kBoot, before);
+    seam::PutFile(kMaster, before);
     ASSERT_EQ(StartUp(), "");
     boot.TakeRestoreCopy();
     boot.WriteChange(key);
-    ASSERT_EQ(fake::FileBytes(kRestore), before);
+    ASSERT_EQ(seam::FileBytes(kRestore), before);
   }
 };
 
@@ -420,13 +434,13 @@ TEST_F(BootFileRuleTest, EachRowAtStartAndInTheUndo) {
   for (const bool undo : {false, true}) {
     for (const auto& row : RuleRows()) {
       SCOPED_TRACE(std::string(undo ? "undo: " : "start: ") + row.name);
-      fake::Reset();
+      FreshRow();
       Change(row.before, row.key);
       if (row.before == kOriginal && row.key == "E1") {
-        ASSERT_EQ(fake::FileBytes(kBoot), kChanged);
+        ASSERT_EQ(seam::FileBytes(kBoot), kChanged);
       }
       row.between();
-      fake::ClearCalls();
+      seam::ClearCalls();
       TRestoreOutcome outcome = TRestoreOutcome::NoRestoreCopy;
       std::string error = ErrorOf([&] {
         if (undo) {
@@ -437,9 +451,9 @@ TEST_F(BootFileRuleTest, EachRowAtStartAndInTheUndo) {
         }
       });
       EXPECT_EQ(error, "");
-      EXPECT_EQ(fake::PendingFailures(), 0) << "the injected failure did not fire";
+      EXPECT_EQ(seam::PendingFailures(), 0) << "the injected failure did not fire";
       EXPECT_STREQ(NameOf(outcome), NameOf(row.outcome));
-      EXPECT_EQ(fake::FileBytes(kBoot), row.bootAfter);
+      EXPECT_EQ(seam::FileBytes(kBoot), row.bootAfter);
       EXPECT_EQ(!BootWrites().empty(), row.writes) << ::testing::PrintToString(BootWrites());
       EXPECT_FALSE(boot.ChangeWritten());
       EXPECT_THAT(OurFiles(), ElementsAre(kMaster)) << "the restore copy or the scratch file stayed";
@@ -452,12 +466,12 @@ TEST_F(BootFileRuleTest, EachRowAtStartAndInTheUndo) {
 TEST_F(BootFileRuleTest, TheTwoValuesGoBackThroughTheProfileFunctions) {
   Change(kNoDefault, "E1");
   EditBoot([](auto t) { return t + kAddedLine; });
-  fake::ClearCalls();
+  seam::ClearCalls();
   EXPECT_STREQ(NameOf(boot.UndoChange()), "ValuesPutBack");
-  EXPECT_THAT(fake::CallsTo("WritePrivateProfileStringA"),
+  EXPECT_THAT(seam::CallsTo("WritePrivateProfileStringA"),
               ElementsAre("WritePrivateProfileStringA(boot loader, timeout, 0, " + kScratch + ")",
                           "WritePrivateProfileStringA(boot loader, default, E1, " + kScratch + ")",
-                          "WritePrivateProfileStringA(boot loader, default, (null), C:\\Boot.Ini)",
+                          "WritePrivateProfileStringA(boot loader, default, null, C:\\Boot.Ini)",
                           "WritePrivateProfileStringA(boot loader, timeout, 30, C:\\Boot.Ini)"));
 }
 
@@ -469,34 +483,34 @@ TEST_F(BootFileRuleTest, ScratchFileThatCannotBeMadeStopsTheRestoreAndLeavesNoth
     void (*inject)();
     std::string error;
   } cases[] = {
-      {"copy refused", [] { fake::FailCall("CopyFileA"); }, "backup failed: " + kScratch},
-      {"copy broken off", [] { fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial); },
+      {"copy refused", [] { seam::Fail("CopyFileA"); }, "backup failed: " + kScratch},
+      {"copy broken off", [] { seam::CutShort("CopyFileA", 1, 5); },
        "backup failed: " + kScratch},
-      {"attributes refused", [] { fake::FailCall("SetFileAttributesA"); }, "backup failed: " + kScratch},
-      {"replay's write refused", [] { fake::FailCall("WritePrivateProfileStringA"); },
+      {"attributes refused", [] { seam::Fail("SetFileAttributesA"); }, "backup failed: " + kScratch},
+      {"replay's write refused", [] { seam::Fail("WritePrivateProfileStringA"); },
        kScratch + " に書き込めません"},
-      {"replay's second write refused", [] { fake::FailCall("WritePrivateProfileStringA", 2); },
+      {"replay's second write refused", [] { seam::Fail("WritePrivateProfileStringA", 2); },
        kScratch + " に書き込めません"},
-      {"replay unreadable", [] { fake::FailCall("ReadFile", 3); }, "backup failed: " + kScratch},
+      {"replay unreadable", [] { seam::Fail("ReadFile", 3); }, "backup failed: " + kScratch},
   };
   for (const bool undo : {false, true}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(undo ? "undo: " : "start: ") + c.name);
-      fake::Reset();
+      FreshRow();
       Change(kOriginal, "E1");
       c.inject();
       const std::string error = undo ? ErrorOf([&] { boot.UndoChange(); }) : StartUp();
-      EXPECT_EQ(fake::PendingFailures(), 0) << "the injected failure did not fire";
+      EXPECT_EQ(seam::PendingFailures(), 0) << "the injected failure did not fire";
       EXPECT_EQ(error, c.error);
-      EXPECT_EQ(fake::FileBytes(kBoot), kChanged);
-      EXPECT_EQ(fake::FileBytes(kRestore), kOriginal);
-      EXPECT_FALSE(fake::FileExists(kScratch)) << "the scratch file stayed";
+      EXPECT_EQ(seam::FileBytes(kBoot), kChanged);
+      EXPECT_EQ(seam::FileBytes(kRestore), kOriginal);
+      EXPECT_FALSE(seam::FileExists(kScratch)) << "the scratch file stayed";
       if (undo) {
         EXPECT_TRUE(boot.ChangeWritten()) << "the change is no longer shown as pending";
       }
       // Nothing failing, the next start puts the original back.
       EXPECT_EQ(StartUp(), "");
-      EXPECT_EQ(fake::FileBytes(kBoot), kOriginal);
+      EXPECT_EQ(seam::FileBytes(kBoot), kOriginal);
       EXPECT_THAT(OurFiles(), ElementsAre(kMaster));
     }
   }
@@ -506,20 +520,20 @@ TEST_F(BootFileRuleTest, ScratchFileThatCannotBeMadeStopsTheRestoreAndLeavesNoth
 // the next replay clears it.
 TEST_F(BootFileRuleTest, ScratchFileThatCannotBeRemovedStaysUntrusted) {
   Change(kOriginal, "E1");
-  fake::FailCall("DeleteFileA");  // the scratch file's; the restore copy's is the second
+  seam::Fail("DeleteFileA");  // the scratch file's; the restore copy's is the second
   EXPECT_STREQ(NameOf(boot.UndoChange()), "PutBackWhole");
-  EXPECT_EQ(fake::PendingFailures(), 0);
-  EXPECT_EQ(fake::FileBytes(kBoot), kOriginal);
+  EXPECT_EQ(seam::PendingFailures(), 0);
+  EXPECT_EQ(seam::FileBytes(kBoot), kOriginal);
   EXPECT_THAT(OurFiles(), UnorderedElementsAre(kMaster, kScratch));
 
   EXPECT_EQ(StartUp(), "");
-  EXPECT_EQ(fake::FileBytes(kBoot), kOriginal) << "a start trusted the scratch file";
+  EXPECT_EQ(seam::FileBytes(kBoot), kOriginal) << "a start trusted the scratch file";
 
   boot.TakeRestoreCopy();
   boot.WriteChange("E1");
-  fake::SetAttributes(kScratch, plat::FILE_ATTRIBUTE_READONLY);
+  seam::SetAttributes(kScratch, plat::FILE_ATTRIBUTE_READONLY);
   EXPECT_EQ(StartUp(), "");
-  EXPECT_EQ(fake::FileBytes(kBoot), kOriginal);
+  EXPECT_EQ(seam::FileBytes(kBoot), kOriginal);
   EXPECT_THAT(OurFiles(), ElementsAre(kMaster));
 }
 
@@ -537,10 +551,10 @@ TEST_F(BootFileRuleTest, RefusedPartialWriteKeepsTheRestoreCopyForTheNextStart) 
   for (const bool undo : {false, true}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(undo ? "undo: " : "start: ") + std::to_string(c.refusedWrite));
-      fake::Reset();
+      FreshRow();
       Change(kOriginal, "E1");
-      fake::PutFile(kBoot, edited);
-      fake::FailCall("WritePrivateProfileStringA", c.refusedWrite);
+      seam::PutFile(kBoot, edited);
+      seam::Fail("WritePrivateProfileStringA", c.refusedWrite);
       const std::string error = ErrorOf([&] {
         if (undo) {
           boot.UndoChange();
@@ -549,16 +563,16 @@ TEST_F(BootFileRuleTest, RefusedPartialWriteKeepsTheRestoreCopyForTheNextStart) 
           boot.LocateRestoreCopyAndRestore();
         }
       });
-      EXPECT_EQ(fake::PendingFailures(), 0);
+      EXPECT_EQ(seam::PendingFailures(), 0);
       EXPECT_EQ(error, "C:\\Boot.Ini に書き込めません");
-      EXPECT_EQ(fake::FileBytes(kBoot), c.bootAfter);
-      EXPECT_EQ(fake::FileBytes(kRestore), kOriginal);
+      EXPECT_EQ(seam::FileBytes(kBoot), c.bootAfter);
+      EXPECT_EQ(seam::FileBytes(kRestore), kOriginal);
       EXPECT_EQ(boot.ChangeWritten(), undo) << "the pending change does not follow the boot file";
       EXPECT_THAT(OurFiles(), UnorderedElementsAre(kMaster, kRestore));
 
       boot = TBootFile(kExe);
       EXPECT_STREQ(NameOf(boot.LocateRestoreCopyAndRestore()), "ValuesPutBack");
-      EXPECT_EQ(fake::FileBytes(kBoot), kOriginal + kAddedLine);
+      EXPECT_EQ(seam::FileBytes(kBoot), kOriginal + kAddedLine);
       EXPECT_THAT(OurFiles(), ElementsAre(kMaster));
     }
   }
@@ -567,11 +581,11 @@ TEST_F(BootFileRuleTest, RefusedPartialWriteKeepsTheRestoreCopyForTheNextStart) 
 // A restore copy that cannot be read is never deleted, and nothing is written.
 TEST_F(BootFileRuleTest, UnreadableRestoreCopyStaysAndNothingIsWritten) {
   Change(kOriginal, "E1");
-  fake::FailCall("ReadFile");
-  fake::ClearCalls();
+  seam::Fail("ReadFile");
+  seam::ClearCalls();
   EXPECT_EQ(ErrorOf([&] { boot.UndoChange(); }), "backup failed: " + kBoot);
   EXPECT_THAT(BootWrites(), IsEmpty());
-  EXPECT_EQ(fake::FileBytes(kRestore), kOriginal);
+  EXPECT_EQ(seam::FileBytes(kRestore), kOriginal);
   EXPECT_TRUE(boot.ChangeWritten());
 }
 
@@ -579,13 +593,13 @@ TEST_F(BootFileRuleTest, UnreadableRestoreCopyStaysAndNothingIsWritten) {
 // then cannot be deleted (a located error says so); the next start deals with the copy left.
 TEST_F(BootFileRuleTest, UndoWhoseDeleteFailsHasUndoneTheChange) {
   Change(kOriginal, "E1");
-  fake::FailCall("DeleteFileA", 2);  // the first is the scratch file's
+  seam::Fail("DeleteFileA", 2);  // the first is the scratch file's
   EXPECT_THAT(ErrorOf([&] { boot.UndoChange(); }), LocatedIn("src/boot/BootFile.cpp"));
-  EXPECT_EQ(fake::PendingFailures(), 0);
-  EXPECT_EQ(fake::FileBytes(kBoot), kOriginal);
+  EXPECT_EQ(seam::PendingFailures(), 0);
+  EXPECT_EQ(seam::FileBytes(kBoot), kOriginal);
   EXPECT_FALSE(boot.ChangeWritten());
-  EXPECT_EQ(fake::FileBytes(kRestore), kOriginal);
-  fake::ClearCalls();
+  EXPECT_EQ(seam::FileBytes(kRestore), kOriginal);
+  seam::ClearCalls();
   EXPECT_EQ(StartUp(), "");
   EXPECT_THAT(BootWrites(), IsEmpty()) << "the boot file equals the copy left: nothing to write";
   EXPECT_THAT(OurFiles(), ElementsAre(kMaster));
