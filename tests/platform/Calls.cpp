@@ -177,6 +177,14 @@ void Reset() {
 
 const std::vector<MessageBox>& MessageBoxes() { return Boxes(); }
 
+void AnswerAnsiCodePage(plat::UINT page) {
+  Answer<plat::GetACP>([page] { return page; });
+  Answer<plat::MultiByteToWideChar>([page](plat::UINT codePage, plat::DWORD flags, plat::LPCSTR source, int size,
+                                           plat::WCHAR* wide, int room) {
+    return plat::real::MultiByteToWideChar(codePage == plat::CP_ACP ? page : codePage, flags, source, size, wide, room);
+  });
+}
+
 void AnswerMessageBoxes(int button) {
   Answer<plat::MessageBoxA>([button](plat::HWND owner, plat::LPCSTR text, plat::LPCSTR caption, plat::UINT type) {
     Boxes().push_back({owner, text ? text : "(null)", caption ? caption : "(null)", type});

@@ -44,6 +44,10 @@ struct MessageBox {
 const std::vector<MessageBox>& MessageBoxes();
 void AnswerMessageBoxes(int button);
 
+// A system whose ANSI code page is `page`: GetACP says so and MultiByteToWideChar reads CP_ACP as
+// it; the page's own tables are the system's.
+void AnswerAnsiCodePage(plat::UINT page);
+
 namespace detail {
 
 struct Injection {
