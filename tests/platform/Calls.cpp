@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "Menus.h"
 #include "Seam.h"
 #include "WindowsRules.h"
 
@@ -173,6 +174,7 @@ void Reset() {
     return reinterpret_cast<plat::HINSTANCE>(static_cast<plat::UINT_PTR>(33));
   });
   AnswerMessageBoxes(plat::IDOK);
+  detail::WatchMenus();
 }
 
 const std::vector<MessageBox>& MessageBoxes() { return Boxes(); }

@@ -10,7 +10,8 @@
 // does before it is forwarded (WindowsRules.h). All of it is global: every fixture calls Reset().
 // What must not really happen in a test is answered from Reset() on, until a test answers
 // otherwise: ExitWindowsEx succeeds without a restart, ShellExecuteA starts nothing and reports
-// success (33), and message boxes are kept (MessageBoxes()) and answered with OK.
+// success (33), message boxes are kept (MessageBoxes()) and answered with OK, and popup menus are
+// shown by the test (Menus.h).
 #include <functional>
 #include <string>
 #include <type_traits>
