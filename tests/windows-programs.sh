@@ -20,10 +20,11 @@ windows_programs() {
   [ ${#out[@]} -gt 0 ] || { echo "FAIL: no programs in $*"; return 1; }
 }
 
-# pe_arch FILE: x86 or x64, from the file format objdump sees; anything else is an error.
+# pe_arch FILE: x86 or x64, from the file format objdump sees (its English words, whatever the
+# locale); anything else is an error.
 pe_arch() {
   local format
-  format=$(objdump -f "$1" 2>&1) || { echo "objdump -f failed: $(tr '\n' ' ' <<<"$format" | cut -c1-200)"; return 1; }
+  format=$(LC_ALL=C objdump -f "$1" 2>&1) || { echo "objdump -f failed: $(tr '\n' ' ' <<<"$format" | cut -c1-200)"; return 1; }
   case $format in
     *"file format pei-i386"*) echo x86 ;;
     *"file format pei-x86-64"*) echo x64 ;;

@@ -1,9 +1,12 @@
 #include "boot/BootFile.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
 #include "boot/BootConfig.h"
+#include "classlib/Handles.h"
 #include "classlib/IniFiles.h"
 #include "classlib/LibraryTexts.h"
 #include "classlib/SysUtils.h"
@@ -20,6 +23,8 @@ std::optional<std::string> BytesOf(const std::string& path) {
   }
 }
 
+bool Exists(const std::string& path) { return plat::GetFileAttributesA(path.c_str()) != plat::INVALID_FILE_ATTRIBUTES; }
+
 // A copy takes the source's read-only attribute along (the boot file usually has it).
 bool MakeWritable(const std::string& path) {
   const plat::DWORD attributes = plat::GetFileAttributesA(path.c_str());
@@ -30,25 +35,97 @@ bool MakeWritable(const std::string& path) {
 }
 
 void RemoveOurFile(const std::string& path) {
-  if (plat::GetFileAttributesA(path.c_str()) == plat::INVALID_FILE_ATTRIBUTES) return;
+  const plat::DWORD attributes = plat::GetFileAttributesA(path.c_str());
+  if (attributes == plat::INVALID_FILE_ATTRIBUTES || (attributes & plat::FILE_ATTRIBUTE_DIRECTORY)) return;
   MakeWritable(path);
   plat::DeleteFileA(path.c_str());
 }
 
-// A file of ours under a name that no start trusts, gone again on every path out of the scope that
-// holds it; one left by a run that ended early is cleared first. A removal that fails leaves only
-// that name behind, which the next replay clears.
+[[noreturn]] void RaiseBackupFailed(const std::string& path) {
+  throw Exception(Format(LibraryTexts().BackupFailed, path));
+}
+[[noreturn]] void RaiseBootWriteRefused() { throw Exception(Format(LibraryTexts().WriteError, BootIniPath)); }
+
+// A scratch file beside `target`, in its folder (so on its volume, with its folder's permissions),
+// under a name no start trusts, gone again on every path out of the scope that holds it. A name
+// held by a folder, or by a file that cannot be removed, is passed over for the next one.
 class TScratchFile {
  public:
-  explicit TScratchFile(std::string path) : FPath(std::move(path)) { RemoveOurFile(FPath); }
-  ~TScratchFile() { RemoveOurFile(FPath); }
+  explicit TScratchFile(const std::string& target) {
+    for (int i = 0; i < kNames && FPath.empty(); ++i) {
+      const std::string path = Name(target, i);
+      RemoveOurFile(path);  // left by a run that ended early
+      if (!Exists(path)) FPath = path;
+    }
+  }
+  // What a run that stopped half-way left beside the target.
+  static void ClearLeftovers(const std::string& target) {
+    for (int i = 0; i < kNames; ++i) RemoveOurFile(Name(target, i));
+  }
+  ~TScratchFile() {
+    if (!FPath.empty()) RemoveOurFile(FPath);
+  }
   TScratchFile(const TScratchFile&) = delete;
   TScratchFile& operator=(const TScratchFile&) = delete;
   const std::string& Path() const { return FPath; }
 
+  // A writable copy of `source` under this name, with plain attributes: the profile functions
+  // write it as any file, and the file it replaces keeps its own attributes.
+  bool CopyOf(const std::string& source) const {
+    return !FPath.empty() && plat::CopyFileA(source.c_str(), FPath.c_str(), plat::FALSE) &&
+           plat::SetFileAttributesA(FPath.c_str(), plat::FILE_ATTRIBUTE_NORMAL);
+  }
+
  private:
+  static constexpr int kNames = 8;
+  static std::string Name(const std::string& target, int i) {
+    return target + ".tarnwick" + (i ? IntToStr(i) : std::string()) + ".tmp";
+  }
   std::string FPath;
 };
+
+constexpr plat::DWORD kMoveWhole = plat::MOVEFILE_REPLACE_EXISTING | plat::MOVEFILE_WRITE_THROUGH;
+
+// The scratch file takes the target's place whole, the target keeping its attributes; a read-only
+// target is refused and keeps them too. A missing target is simply the scratch file renamed.
+bool ReplaceWhole(const std::string& scratch, const std::string& target) {
+  const plat::DWORD attributes = plat::GetFileAttributesA(target.c_str());
+  if (attributes == plat::INVALID_FILE_ATTRIBUTES) {
+    const plat::DWORD error = plat::GetLastError();
+    if (error != plat::ERROR_FILE_NOT_FOUND && error != plat::ERROR_PATH_NOT_FOUND) return false;
+    return plat::MoveFileExA(scratch.c_str(), target.c_str(), kMoveWhole);
+  }
+  if (attributes & (plat::FILE_ATTRIBUTE_READONLY | plat::FILE_ATTRIBUTE_DIRECTORY)) return false;
+  if (!plat::ReplaceFileA(target.c_str(), scratch.c_str(), nullptr, 0, nullptr, nullptr)) {
+    // Without a backup name this error leaves the target gone and the scratch file whole.
+    const plat::DWORD error = plat::GetLastError();
+    if (error != plat::ERROR_UNABLE_TO_MOVE_REPLACEMENT && error != plat::ERROR_FILE_NOT_FOUND) return false;
+    if (!plat::MoveFileExA(scratch.c_str(), target.c_str(), kMoveWhole)) return false;
+  }
+  // Windows keeps the replaced file's attributes; where the system did not, they are set again.
+  if (plat::GetFileAttributesA(target.c_str()) != attributes) plat::SetFileAttributesA(target.c_str(), attributes);
+  return true;
+}
+
+// Written under a temporary name and moved into place once whole, so that a record under its own
+// name is always one that was written to its end.
+bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+  const std::string temporary = path + ".tmp";
+  RemoveOurFile(temporary);
+  bool whole = false;
+  {
+    TFileHandle file(plat::CreateFileA(temporary.c_str(), plat::GENERIC_WRITE, 0, nullptr, plat::CREATE_ALWAYS,
+                                       plat::FILE_ATTRIBUTE_NORMAL, nullptr));
+    plat::DWORD done = 0;
+    whole = file.Valid() &&
+            (bytes.empty() || (plat::WriteFile(file.Get(), bytes.data(), static_cast<plat::DWORD>(bytes.size()), &done,
+                                               nullptr) &&
+                               done == bytes.size()));
+  }
+  whole = whole && plat::MoveFileExA(temporary.c_str(), path.c_str(), kMoveWhole);
+  if (!whole) RemoveOurFile(temporary);
+  return whole;
+}
 
 // A read of the profile functions that fails gives the default, as a key that is not there does.
 // A value is read with a default that no boot file holds; when that comes back, the section's key
@@ -63,26 +140,98 @@ std::optional<std::string> ReadBootLoaderValue(const TIniFile& file, const char*
   return std::nullopt;
 }
 
-// The change's two writes, in their order: the boot file's change and its replay use the same.
+// The two values the change writes, as a file holds them.
+struct TValues {
+  std::optional<std::string> timeout, key;
+};
+
+TValues ReadValues(const std::string& path) {
+  const TIniFile file(path);
+  return {ReadBootLoaderValue(file, "timeout"), ReadBootLoaderValue(file, "default")};
+}
+
+// The change's two writes, in their order: the change and the replay of an earlier version's
+// change use the same.
 void WriteTimeout(TIniFile& file) { file.WriteInteger(BootLoaderSection, "timeout", 0); }
 void WriteDefault(TIniFile& file, const std::string& key) { file.WriteString(BootLoaderSection, "default", key); }
 
+void WriteOrDelete(TIniFile& file, const char* name, const std::optional<std::string>& value) {
+  if (value) {
+    file.WriteString(BootLoaderSection, name, *value);
+  } else {
+    file.DeleteKey(BootLoaderSection, name);
+  }
+}
+
+// The values written back as the change writes them, through the profile functions on a scratch
+// copy of the boot file, every other line left as the user wrote it; a value the restore copy
+// lacks is deleted. Then the scratch copy replaces the boot file whole.
+void PutValuesBack(const TValues& before, bool timeout, bool key) {
+  const TScratchFile scratch(BootIniPath);
+  if (!scratch.CopyOf(BootIniPath)) RaiseBootWriteRefused();
+  try {
+    TIniFile file(scratch.Path());
+    if (key) WriteOrDelete(file, "default", before.key);
+    if (timeout) WriteOrDelete(file, "timeout", before.timeout);
+  } catch (const Exception&) {
+    RaiseBootWriteRefused();
+  }
+  if (!ReplaceWhole(scratch.Path(), BootIniPath)) RaiseBootWriteRefused();
+}
+
+const std::string kRecordHeader = "Tarnwick2000 change record\r\n";
+
 }  // namespace
+
+// The header, then per change its key, its byte count and its bytes, each ended by CR LF.
+std::string TChangeRecord::Bytes() const {
+  std::string text = kRecordHeader;
+  for (const auto& change : changes)
+    text += change.key + "\r\n" + IntToStr(static_cast<std::int64_t>(change.bytes.size())) + "\r\n" + change.bytes + "\r\n";
+  return text;
+}
+
+std::optional<TChangeRecord> TChangeRecord::Parse(const std::string& bytes) {
+  if (bytes.compare(0, kRecordHeader.size(), kRecordHeader) != 0) return std::nullopt;
+  TChangeRecord record;
+  std::size_t at = kRecordHeader.size();
+  const auto line = [&](std::string& out) {
+    const std::size_t end = bytes.find("\r\n", at);
+    if (end == std::string::npos) return false;
+    out = bytes.substr(at, end - at);
+    at = end + 2;
+    return true;
+  };
+  while (at < bytes.size()) {
+    TChange change;
+    std::string size;
+    if (!line(change.key) || !line(size) || size.empty() || size.size() > 10 ||
+        !std::all_of(size.begin(), size.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return std::nullopt;
+    const std::size_t count = std::stoull(size);
+    if (bytes.size() - at < count + 2 || bytes.compare(at + count, 2, "\r\n") != 0) return std::nullopt;
+    change.bytes = bytes.substr(at, count);
+    at += count + 2;
+    record.changes.push_back(std::move(change));
+  }
+  return record;
+}
 
 bool CopyWholeFile(const std::string& source, const std::string& target) {
   if (target.empty()) return false;
   const std::string temporary = target + ".tmp";
   RemoveOurFile(temporary);  // left by an earlier copy that failed
   const bool whole = plat::CopyFileA(source.c_str(), temporary.c_str(), plat::FALSE) && MakeWritable(temporary) &&
-                     plat::MoveFileExA(temporary.c_str(), target.c_str(),
-                                       plat::MOVEFILE_REPLACE_EXISTING | plat::MOVEFILE_WRITE_THROUGH);
+                     plat::MoveFileExA(temporary.c_str(), target.c_str(), kMoveWhole);
   // What a failed copy leaves behind carries a name that no start trusts.
   if (!whole) RemoveOurFile(temporary);
   return whole;
 }
 
 TBootFile::TBootFile(const std::string& exeName)
-    : FExeFolder(ExtractFilePath(exeName)), FMasterBackupPath(CopyName(".master.bak")) {}
+    : FExeFolder(ExtractFilePath(exeName)),
+      FMasterBackupPath(CopyName(".master.bak")),
+      FChangeRecordPath(CopyName(".change")) {}
 
 std::string TBootFile::CopyName(const char* suffix) const {
   return FExeFolder + ExtractFileName(BootIniPath) + suffix;
@@ -90,14 +239,26 @@ std::string TBootFile::CopyName(const char* suffix) const {
 
 bool TBootFile::TakeMasterBackupIfMissing() {
   if (FileExists(FMasterBackupPath)) return false;
-  if (!CopyWholeFile(BootIniPath, FMasterBackupPath))
-    throw Exception(Format(LibraryTexts().BackupFailed, FMasterBackupPath));
+  // A boot file that may hold a recorded change is not the one to keep: the restore copy is the
+  // file before it.
+  const std::string restoreCopy = CopyName(".bak");
+  const bool recorded = FileExists(restoreCopy) && FileExists(FChangeRecordPath);
+  if (!CopyWholeFile(recorded ? restoreCopy : BootIniPath, FMasterBackupPath)) RaiseBackupFailed(FMasterBackupPath);
   return true;
 }
 
 TRestoreOutcome TBootFile::LocateRestoreCopyAndRestore() {
   FRestoreCopyPath = CopyName(".bak");
-  if (!FileExists(FRestoreCopyPath)) return TRestoreOutcome::NoRestoreCopy;
+  if (!FileExists(FRestoreCopyPath)) {
+    RemoveOurFile(FChangeRecordPath);  // a stop between the two deletes: it belongs to no change
+    return TRestoreOutcome::NoRestoreCopy;
+  }
+  return Restore();
+}
+
+TRestoreOutcome TBootFile::RestoreRecordedChange() {
+  FRestoreCopyPath = CopyName(".bak");
+  if (!FileExists(FRestoreCopyPath) || !FileExists(FChangeRecordPath)) return TRestoreOutcome::NoRestoreCopy;
   return Restore();
 }
 
@@ -106,91 +267,128 @@ TRestoreOutcome TBootFile::UndoChange() {
   return Restore();
 }
 
+std::optional<TChangeRecord> TBootFile::ReadRecord() const {
+  if (!Exists(FChangeRecordPath)) return std::nullopt;
+  const auto bytes = BytesOf(FChangeRecordPath);
+  if (!bytes) RaiseBackupFailed(FChangeRecordPath);  // kept, with the restore copy, for the next start
+  // Bytes that are not a record of ours prove no change.
+  return TChangeRecord::Parse(*bytes).value_or(TChangeRecord{});
+}
+
 TRestoreOutcome TBootFile::Restore() {
-  const TRestoreOutcome outcome = PutBackWhatTheChangeWrote();
+  const auto record = ReadRecord();
+  TRestoreOutcome outcome = TRestoreOutcome::NoRestoreCopy;
+  try {
+    outcome = PutBackWhatTheChangeWrote(record);
+  } catch (...) {
+    // The recorded change stays, and stays pending: the undo and the next choice keep its copy.
+    if (record && !record->changes.empty()) {
+      FChangeWritten = true;
+      FRecord = *record;
+    }
+    throw;
+  }
   // The state follows the boot file: whatever the delete does, no change is pending any more.
   FChangeWritten = false;
-  // The restore copy goes only once what its row asks has been done.
-  if (!plat::DeleteFileA(FRestoreCopyPath.c_str())) RaiseLocated();
+  FRecord = {};
+  TScratchFile::ClearLeftovers(BootIniPath);
+  RemoveRestoreCopyAndRecord();
   return outcome;
 }
 
-TRestoreOutcome TBootFile::PutBackWhatTheChangeWrote() const {
+// The restore copy goes first; one that stays is marked as holding no change, so that no later
+// start judges a file edited since against it.
+void TBootFile::RemoveRestoreCopyAndRecord() const {
+  if (!plat::DeleteFileA(FRestoreCopyPath.c_str())) {
+    WriteWholeFile(FChangeRecordPath, TChangeRecord{}.Bytes());
+    RaiseLocated();
+  }
+  RemoveOurFile(FChangeRecordPath);
+}
+
+TRestoreOutcome TBootFile::PutBackWhatTheChangeWrote(const std::optional<TChangeRecord>& record) const {
   // A restore copy that cannot be read holds nothing to compare or put back: it stays, and the
   // next start tries again.
   const auto copy = BytesOf(FRestoreCopyPath);
-  if (!copy) throw Exception(Format(LibraryTexts().BackupFailed, BootIniPath));
-  // Missing (made again from the copy), unreadable, or a copy back's piece: the restore copy's
-  // first bytes, fewer of them, as a copy back that broke off leaves them. These go back whole.
+  if (!copy) RaiseBackupFailed(BootIniPath);
+  if (!record) return PutBackByEarlierRule(*copy);
+  if (record->changes.empty()) return TRestoreOutcome::NoRestoreCopy;
   const auto boot = BytesOf(BootIniPath);
-  if (!boot || (boot->size() < copy->size() && copy->compare(0, boot->size(), *boot) == 0)) {
+  const auto left = [&](const TChangeRecord::TChange& change) { return change.bytes == *boot; };
+  if (!boot || std::any_of(record->changes.begin(), record->changes.end(), left)) {
     CopyBack();
     return TRestoreOutcome::PutBackWhole;
   }
   if (*boot == *copy) return TRestoreOutcome::AlreadyAsBefore;
-  const TIniFile bootIni(BootIniPath);
-  std::optional<std::string> timeout, key;
+  TValues now;
   try {
-    timeout = ReadBootLoaderValue(bootIni, "timeout");
-    if (timeout == "0") key = ReadBootLoaderValue(bootIni, "default");
+    now = ReadValues(BootIniPath);
   } catch (const TUnreadable&) {
     CopyBack();  // a boot file whose values cannot be read, as one that cannot be read at all
     return TRestoreOutcome::PutBackWhole;
   }
-  // The change writes "timeout" = 0 and a "default": a boot file without them holds it no more.
-  if (timeout != "0") return TRestoreOutcome::ChangedAgain;
-  if (key && *boot == ReplayedChange(*key)) {
+  TValues before;
+  try {
+    before = ReadValues(FRestoreCopyPath);
+  } catch (const TUnreadable&) {
+    RaiseBackupFailed(BootIniPath);
+  }
+  // A value is put back where it still holds what a change wrote.
+  const bool timeout = now.timeout == "0";
+  const auto wrote = [&](const TChangeRecord::TChange& change) { return now.key == change.key; };
+  const bool key = std::any_of(record->changes.begin(), record->changes.end(), wrote);
+  if (!timeout && !key) return TRestoreOutcome::ChangedAgain;
+  PutValuesBack(before, timeout, key);
+  if (timeout && key) return TRestoreOutcome::ValuesPutBack;
+  return key ? TRestoreOutcome::DefaultPutBack : TRestoreOutcome::TimeoutPutBack;
+}
+
+// A restore copy without a record was left by an earlier version of the program while its change
+// was pending (or by a stop before the record, when nothing was written yet). Its rule: "timeout"
+// still "0" means the change is there, whole when the file is exactly the change's two writes
+// replayed on the copy, else under the user's edits.
+TRestoreOutcome TBootFile::PutBackByEarlierRule(const std::string& copy) const {
+  const auto boot = BytesOf(BootIniPath);
+  if (!boot) {
     CopyBack();
     return TRestoreOutcome::PutBackWhole;
   }
-  PutValuesBack();
+  if (*boot == copy) return TRestoreOutcome::AlreadyAsBefore;
+  TValues now;
+  try {
+    now = ReadValues(BootIniPath);
+  } catch (const TUnreadable&) {
+    CopyBack();
+    return TRestoreOutcome::PutBackWhole;
+  }
+  if (now.timeout != "0") return TRestoreOutcome::ChangedAgain;
+  if (now.key) {
+    const TScratchFile replay(BootIniPath);
+    if (!replay.CopyOf(FRestoreCopyPath)) RaiseBackupFailed(replay.Path());
+    TIniFile replayIni(replay.Path());
+    WriteTimeout(replayIni);
+    WriteDefault(replayIni, *now.key);
+    const auto replayed = BytesOf(replay.Path());
+    if (!replayed) RaiseBackupFailed(replay.Path());
+    if (*boot == *replayed) {
+      CopyBack();
+      return TRestoreOutcome::PutBackWhole;
+    }
+  }
+  TValues before;
+  try {
+    before = ReadValues(FRestoreCopyPath);
+  } catch (const TUnreadable&) {
+    RaiseBackupFailed(BootIniPath);
+  }
+  PutValuesBack(before, true, true);
   return TRestoreOutcome::ValuesPutBack;
 }
 
-// The bytes that the change's two writes, through the same profile functions, make of the restore
-// copy with this "default": decided on a scratch copy, never on a file that a start trusts. The
-// profile functions may lay the whole file out anew (Wine's do), the same way for the same bytes.
-std::string TBootFile::ReplayedChange(const std::string& key) const {
-  const TScratchFile scratch(CopyName(".replay.tmp"));
-  if (!plat::CopyFileA(FRestoreCopyPath.c_str(), scratch.Path().c_str(), plat::FALSE) ||
-      !plat::SetFileAttributesA(scratch.Path().c_str(), plat::FILE_ATTRIBUTE_NORMAL))
-    throw Exception(Format(LibraryTexts().BackupFailed, scratch.Path()));
-  TIniFile replay(scratch.Path());
-  WriteTimeout(replay);
-  WriteDefault(replay, key);
-  const auto replayed = BytesOf(scratch.Path());
-  if (!replayed) throw Exception(Format(LibraryTexts().BackupFailed, scratch.Path()));
-  return *replayed;
-}
-
-// The copy back overwrites the boot file in place, so that it keeps its own attributes; the restore
-// copy stays until that has worked, so a copy back that broke off is redone by the next start.
+// The restore copy replaces the boot file whole; the copy stays until that has worked.
 void TBootFile::CopyBack() const {
-  if (!plat::CopyFileA(FRestoreCopyPath.c_str(), BootIniPath.c_str(), plat::FALSE))
-    throw Exception(Format(LibraryTexts().BackupFailed, BootIniPath));
-}
-
-// The two values written back as the change writes them, every other line left as the user wrote
-// it; a value the restore copy lacks is deleted. "default" goes first: when "timeout" is then
-// refused, it is still "0", and the next start finds this row again rather than a change gone.
-void TBootFile::PutValuesBack() const {
-  // Both read before either is written: a restore copy whose values cannot be read stays whole.
-  const TIniFile copy(FRestoreCopyPath);
-  const char* const names[] = {"default", "timeout"};
-  std::optional<std::string> values[2];
-  try {
-    for (int i = 0; i < 2; ++i) values[i] = ReadBootLoaderValue(copy, names[i]);
-  } catch (const TUnreadable&) {
-    throw Exception(Format(LibraryTexts().BackupFailed, BootIniPath));
-  }
-  TIniFile bootIni(BootIniPath);
-  for (int i = 0; i < 2; ++i) {
-    if (values[i]) {
-      bootIni.WriteString(BootLoaderSection, names[i], *values[i]);
-    } else {
-      bootIni.DeleteKey(BootLoaderSection, names[i]);
-    }
-  }
+  const TScratchFile scratch(BootIniPath);
+  if (!scratch.CopyOf(FRestoreCopyPath) || !ReplaceWhole(scratch.Path(), BootIniPath)) RaiseBackupFailed(BootIniPath);
 }
 
 void TBootFile::ReadEntryKeys(TStringList* keys) const {
@@ -213,13 +411,50 @@ void TBootFile::TakeRestoreCopy() {
   // After a change of this run, a fresh copy would hold the changed file, and the next start would
   // "restore" that.
   if (FChangeWritten) return;
-  if (!CopyWholeFile(BootIniPath, FRestoreCopyPath))
-    throw Exception(Format(LibraryTexts().BackupFailed, FRestoreCopyPath));
+  // A recorded change that a start could not put back keeps its copy, the only file before it.
+  if (!FRestoreCopyPath.empty() && FileExists(FRestoreCopyPath) && Exists(FChangeRecordPath) &&
+      !ReadRecord()->changes.empty())
+    RaiseBackupFailed(FRestoreCopyPath);
+  RemoveOurFile(FChangeRecordPath);  // a record without its copy belongs to no change
+  if (!CopyWholeFile(BootIniPath, FRestoreCopyPath)) RaiseBackupFailed(FRestoreCopyPath);
+}
+
+void TBootFile::DropUnusedRestoreCopy() {
+  if (FChangeWritten || FRestoreCopyPath.empty()) return;
+  if (!FileExists(FRestoreCopyPath)) {
+    RemoveOurFile(FChangeRecordPath);
+    return;
+  }
+  // Only a replace that the system left half-done, after the record, can have touched the boot
+  // file: then the change is pending, and the undo or the next start decides by its row.
+  if (Exists(FChangeRecordPath) && BytesOf(BootIniPath) != BytesOf(FRestoreCopyPath)) {
+    FChangeWritten = true;
+    return;
+  }
+  RemoveRestoreCopyAndRecord();
 }
 
 void TBootFile::WriteChange(const std::string& key) {
-  TIniFile bootIni(BootIniPath);
-  WriteTimeout(bootIni);
-  FChangeWritten = true;  // only once the boot file differs from the restore copy
-  WriteDefault(bootIni, key);
+  // Refused as the profile functions refuse it, with no attribute changed.
+  const plat::DWORD attributes = plat::GetFileAttributesA(BootIniPath.c_str());
+  if (attributes != plat::INVALID_FILE_ATTRIBUTES && (attributes & plat::FILE_ATTRIBUTE_READONLY))
+    RaiseBootWriteRefused();
+  const TScratchFile scratch(BootIniPath);
+  if (!scratch.CopyOf(BootIniPath)) RaiseBootWriteRefused();
+  try {
+    TIniFile file(scratch.Path());
+    WriteTimeout(file);
+    WriteDefault(file, key);
+  } catch (const Exception&) {
+    RaiseBootWriteRefused();
+  }
+  const auto changed = BytesOf(scratch.Path());
+  if (!changed) RaiseBootWriteRefused();
+  // The record is whole on the disk before the boot file changes.
+  TChangeRecord record = FRecord;
+  record.changes.push_back({key, *changed});
+  if (!WriteWholeFile(FChangeRecordPath, record.Bytes())) RaiseBackupFailed(FChangeRecordPath);
+  if (!ReplaceWhole(scratch.Path(), BootIniPath)) RaiseBootWriteRefused();
+  FRecord = std::move(record);
+  FChangeWritten = true;
 }

@@ -1,39 +1,61 @@
 #pragma once
-// The boot file, its two copies beside the executable and the change that makes one entry the
-// loader's default. No window: the caller asks the user and shows what happened.
+// The boot file, its copies beside the executable, the record of a change written, and the change
+// that makes one entry the loader's default. No window: the caller asks the user and shows what
+// happened.
 #include <optional>
 #include <string>
+#include <vector>
 
 class TStringList;
 
 // What putting a restore copy back found and did, one value per row of the rule: only what this
-// program's change wrote is put back. The caller tells the user.
+// installation's recorded change wrote is put back. The caller tells the user.
 enum class TRestoreOutcome {
-  NoRestoreCopy,    // nothing to put back: no restore copy, or no change of this run to undo
-  PutBackWhole,     // the boot file held exactly the change, was missing, unreadable or a broken-off
-                    // copy back's piece: the copy went back whole
+  NoRestoreCopy,    // nothing to put back: no restore copy, no change recorded, or none of this run to undo
+  PutBackWhole,     // the boot file held exactly what the change left, was missing or unreadable: the copy
+                    // went back whole
   AlreadyAsBefore,  // the boot file was the restore copy byte for byte: nothing written
-  ValuesPutBack,    // edited since the change, "timeout" still "0": only "timeout" and "default" written back
-  ChangedAgain,     // edited since the change, "timeout" no longer "0": the change was gone, nothing written
+  ValuesPutBack,    // edited since the change, both values still the change's: both written back
+  DefaultPutBack,   // edited since the change, only "default" still the change's: only it written back
+  TimeoutPutBack,   // edited since the change, only "timeout" still the change's: only it written back
+  ChangedAgain,     // edited since the change, neither value the change's any more: nothing written
+};
+
+// What a change wrote, kept beside the restore copy from before the boot file is replaced until
+// the restore copy goes: the key of each change of one run and the bytes it left.
+struct TChangeRecord {
+  struct TChange {
+    std::string key;
+    std::string bytes;
+  };
+  std::vector<TChange> changes;  // empty: the restore copy holds no change (a choice that wrote nothing)
+
+  std::string Bytes() const;
+  // Nothing for bytes that are not a whole record of ours.
+  static std::optional<TChangeRecord> Parse(const std::string& bytes);
 };
 
 class TBootFile {
  public:
   // The copies are named after the boot file and kept in the executable's folder. Failures are told
-  // in the handed-down texts (BackupFailed, ValueNotRead).
+  // in the handed-down texts (BackupFailed, ValueNotRead, WriteError).
   explicit TBootFile(const std::string& exeName);
 
   const std::string& MasterBackupPath() const { return FMasterBackupPath; }
+  const std::string& ChangeRecordPath() const { return FChangeRecordPath; }
   // Empty until LocateRestoreCopyAndRestore has run: a start that failed before it leaves no
   // restore copy.
   const std::string& RestoreCopyPath() const { return FRestoreCopyPath; }
 
-  // Start-up, in this order. The first returns whether the master backup was taken now; it
-  // raises BackupFailed naming the master backup when it could not be.
+  // Start-up, in this order. The first returns whether the master backup was taken now: from the
+  // restore copy when a change is recorded, so never from a changed boot file. It raises
+  // BackupFailed naming the master backup when it could not be.
   bool TakeMasterBackupIfMissing();
   // Sets the restore copy's path; when a change left a restore copy there, puts back what the change
   // wrote (see UndoChange) and deletes it.
   TRestoreOutcome LocateRestoreCopyAndRestore();
+  // The same for a start that ends as a second copy: only a change this installation recorded.
+  TRestoreOutcome RestoreRecordedChange();
 
   // The keys of "operating systems" in file order, repeats included.
   void ReadEntryKeys(TStringList* keys) const;
@@ -45,36 +67,48 @@ class TBootFile {
   // Copies the boot file to the restore copy before a change. Once this run has written a change,
   // the restore copy already holds the boot file as it was before it and is kept.
   void TakeRestoreCopy();
-  // "timeout" = 0, then "default" = key. Raises the profile file's write error when refused.
+  // A choice that wrote nothing (cancelled, or stopped before the boot file was replaced) leaves
+  // nothing a later start acts on: its restore copy goes, unless a change of this run is pending.
+  // Raises a located error when the copy cannot be deleted (it is then marked as holding no change).
+  void DropUnusedRestoreCopy();
+  // "timeout" = 0, then "default" = key, written by the profile functions on a scratch copy beside
+  // the boot file; the record of what that left is written whole, then the scratch copy replaces
+  // the boot file whole. A read-only boot file, or a write refused, raises the write error naming
+  // the boot file; a record not written raises BackupFailed naming it. The boot file is then the
+  // old one, or (after a replace that failed half-way on the system's side) missing.
   void WriteChange(const std::string& key);
-  // From the first write that went through until the program ends or the change is undone.
+  // From the replace that went through until the program ends or the change is undone.
   bool ChangeWritten() const { return FChangeWritten; }
   // Puts back what this run's change wrote, as the next start would, and deletes the restore copy.
-  // The boot file is compared with the restore copy: when it holds exactly the change (the change's
-  // two writes replayed on a scratch copy of the restore copy give its bytes), cannot be read, or
-  // is the piece that a copy back which broke off leaves (the copy's first bytes), the copy goes
-  // back whole; when it is the copy, nothing is written; when it was edited since and
-  // "timeout" is still "0", only "timeout" and "default" get the copy's values back; otherwise the
-  // change is gone and nothing is written.
+  // With a record, the boot file is compared with what the change left: exactly that, missing or
+  // unreadable, and the copy goes back whole; the copy byte for byte, and nothing is written;
+  // edited since, and each of "timeout" and "default" that still holds the change's value (and
+  // differs from the copy's) gets the copy's value back, every other line as the user wrote it.
+  // Without a record (a copy left by an earlier version) the earlier rule decides: "timeout" still
+  // "0" puts the copy back whole when the file is exactly the change replayed, else both values.
+  // Every write replaces the boot file whole through a scratch copy beside it.
   // Raises BackupFailed naming the boot file when the copy back fails or the restore copy cannot be
-  // read, BackupFailed naming the scratch file when the replay cannot be made, the profile file's
-  // write error when a value is refused; each time the restore copy stays and so does the change.
+  // read, naming the record when it cannot be read, the write error naming the boot file when a
+  // value cannot be written back; each time the restore copy stays and so does the change.
   // Once the boot file holds what its row asks, no change is pending: a restore copy that then
-  // cannot be deleted raises a located error with the change undone.
+  // cannot be deleted raises a located error with the change undone, its record left saying so.
   TRestoreOutcome UndoChange();
 
  private:
   std::string CopyName(const char* suffix) const;  // beside the executable, named after the boot file
   TRestoreOutcome Restore();
-  TRestoreOutcome PutBackWhatTheChangeWrote() const;
-  std::string ReplayedChange(const std::string& key) const;
+  TRestoreOutcome PutBackWhatTheChangeWrote(const std::optional<TChangeRecord>& record) const;
+  TRestoreOutcome PutBackByEarlierRule(const std::string& copy) const;
+  std::optional<TChangeRecord> ReadRecord() const;  // nothing when there is none; raises when unreadable
+  void RemoveRestoreCopyAndRecord() const;
   void CopyBack() const;
-  void PutValuesBack() const;
 
   std::string FExeFolder;
   std::string FMasterBackupPath;
+  std::string FChangeRecordPath;
   std::string FRestoreCopyPath;
   bool FChangeWritten = false;
+  TChangeRecord FRecord;  // the changes of this run, while one is pending
 };
 
 // Copies source to target so that target never holds part of the source under its own name: the

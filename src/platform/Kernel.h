@@ -15,7 +15,10 @@ constexpr DWORD ERROR_WRITE_FAULT = 29;
 constexpr DWORD ERROR_SHARING_VIOLATION = 32;
 constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
+constexpr DWORD ERROR_INVALID_NAME = 123;
 constexpr DWORD ERROR_ALREADY_EXISTS = 183;
+constexpr DWORD ERROR_UNABLE_TO_REMOVE_REPLACED = 1175;
+constexpr DWORD ERROR_UNABLE_TO_MOVE_REPLACEMENT = 1176;
 constexpr DWORD ERROR_NOT_ALL_ASSIGNED = 1300;
 
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
@@ -46,6 +49,11 @@ constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x8;
   X(BOOL, DeleteFileA, (LPCSTR lpFileName), (lpFileName))                                                              \
   X(BOOL, MoveFileExA, (LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags),                               \
     (lpExistingFileName, lpNewFileName, dwFlags))                                                                      \
+  /* Windows 2000 and later. The replaced file keeps its attributes and permissions and takes the */                   \
+  /* replacement's bytes; only the forms without a backup file and without flags. */                                   \
+  X(BOOL, ReplaceFileA, (LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName, LPCSTR lpBackupFileName,            \
+                         DWORD dwReplaceFlags, void* lpExclude, void* lpReserved),                                     \
+    (lpReplacedFileName, lpReplacementFileName, lpBackupFileName, dwReplaceFlags, lpExclude, lpReserved))              \
   X(DWORD, GetFileAttributesA, (LPCSTR lpFileName), (lpFileName))                                                      \
   X(BOOL, SetFileAttributesA, (LPCSTR lpFileName, DWORD dwFileAttributes), (lpFileName, dwFileAttributes))             \
   /* Only the forms the class library uses: no security attributes, no template file. */                               \

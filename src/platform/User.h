@@ -235,6 +235,8 @@ constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
 constexpr DWORD ERROR_CLASS_ALREADY_EXISTS = 1410;
 
 inline const LPCSTR IDC_ARROW = reinterpret_cast<LPCSTR>(static_cast<UINT_PTR>(32512));
+// Posted or sent to it, a message goes to every top-level window; child windows get none.
+inline const HWND HWND_BROADCAST = reinterpret_cast<HWND>(static_cast<UINT_PTR>(0xFFFF));
 
 // Every function of this header, once: declared here, forwarded by platform/win32/, answered by the
 // tests' implementation (platform/Calls.h).
@@ -282,6 +284,9 @@ inline const LPCSTR IDC_ARROW = reinterpret_cast<LPCSTR>(static_cast<UINT_PTR>(3
   X(BOOL, TranslateMessage, (const MSG* lpMsg), (lpMsg))                                                               \
   X(LRESULT, DispatchMessageA, (const MSG* lpMsg), (lpMsg))                                                            \
   X(void, PostQuitMessage, (int nExitCode), (nExitCode))                                                               \
+  /* The same number (0xC000 to 0xFFFF) for the same name, case ignored, in every process of the */                   \
+  /* session; 0 on failure. */                                                                                         \
+  X(UINT, RegisterWindowMessageA, (LPCSTR lpString), (lpString))                                                       \
   /* Handles the keys of dialog navigation (Tab, Enter, Escape, ...) for the window hDlg and its */                    \
   /* controls, and dispatches every other message of theirs; FALSE for a message to another window. */                 \
   X(BOOL, IsDialogMessageA, (HWND hDlg, MSG* lpMsg), (hDlg, lpMsg))                                                    \

@@ -1,5 +1,11 @@
 #include "shell/Entry.h"
 
+#include <cctype>
+#include <cstdint>
+
+#include "boot/BootConfig.h"
+#include "boot/BootFile.h"
+#include "classlib/Controls.h"
 #include "classlib/Forms.h"
 #include "classlib/Handles.h"
 #include "classlib/SysUtils.h"
@@ -21,29 +27,69 @@ int RunApplication(const std::function<void()>& steps) {
 namespace {
 
 constexpr const char* kTitle = "Tarnwick 2000";
-// Named after the program, not its folder: one resident copy per session, wherever it was started.
-constexpr const char* kResidentName = "Tarnwick2000.Resident";
+// One resident copy per machine, whatever the session: the change state belongs to the machine's
+// boot file. Systems without session namespaces refuse the prefix; there the plain name serves.
+constexpr const char* kResidentName = "Global\\Tarnwick2000.Resident";
+constexpr const char* kPlainResidentName = "Tarnwick2000.Resident";
 
-// Whether this start is the session's only copy of the program: the first holds the named object
-// in `holder` until it ends, a later one opens the same object (or, when another user made it, is
-// denied it). An object that could not be made at all decides nothing: the start goes on.
-bool ClaimResidence(TKernelHandle& holder) {
-  const plat::HANDLE handle = plat::CreateMutexA(nullptr, plat::FALSE, kResidentName);
+// Whether the object was there already: true when it was, or when another user's copy made it and
+// it is refused to us. An object that could not be made at all decides nothing.
+bool HeldAlready(TKernelHandle& holder, const char* name) {
+  const plat::HANDLE handle = plat::CreateMutexA(nullptr, plat::FALSE, name);
   const plat::DWORD error = plat::GetLastError();
   holder.Reset(handle);
-  if (holder.Valid()) return error != plat::ERROR_ALREADY_EXISTS;
-  return error != plat::ERROR_ACCESS_DENIED;
+  if (holder.Valid()) return error == plat::ERROR_ALREADY_EXISTS;
+  return error == plat::ERROR_ACCESS_DENIED;
+}
+
+bool HeldAlreadyOnTheMachine(TKernelHandle& holder, const std::string& prefixedName) {
+  const std::string plainName = prefixedName.substr(prefixedName.find('\\') + 1);
+  const bool held = HeldAlready(holder, prefixedName.c_str());
+  if (holder.Valid() || held) return held;
+  return HeldAlready(holder, plainName.c_str());
+}
+
+}  // namespace
+
+std::string InstallationObjectName(const std::string& exeName) {
+  std::uint32_t hash = 2166136261u;
+  for (char c : ExtractFilePath(exeName)) {
+    hash ^= static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c)));
+    hash *= 16777619u;
+  }
+  return Format("Global\\Tarnwick2000.Installation.%x", static_cast<long long>(hash));
+}
+
+namespace {
+
+// A second copy of the program: one of the same installation touches nothing; one of another
+// installation first puts back its own recorded change, which the resident copy knows nothing of,
+// so that the loader is not left armed. Its errors are shown and the start still says why it ends.
+void EndAsSecondCopy(bool sameInstallation, const std::string& exeName) {
+  if (!sameInstallation) {
+    try {
+      TBootFile bootFile(exeName);
+      if (const char* text = StartRestoreText(bootFile.RestoreRecordedChange()))
+        plat::MessageBoxA(nullptr, Format(text, BootIniPath).c_str(), kTitle, plat::MB_OK);
+    } catch (...) {
+      HandleException();
+    }
+  }
+  // Before any window is made: ShowMessage's box (the title as its caption, OK), owned by no
+  // window since this start makes none.
+  plat::MessageBoxA(nullptr, Format(Texts().AlreadyRunning, kTitle).c_str(), kTitle, plat::MB_OK);
 }
 
 }  // namespace
 
 void StartTarnwick() {
   ChooseLanguage();
-  TKernelHandle resident;  // held until the message loop ends
-  if (!ClaimResidence(resident)) {
-    // Before any file is touched or window made: ShowMessage's box (the title as its caption, OK),
-    // owned by no window since this start makes none.
-    plat::MessageBoxA(nullptr, Format(Texts().AlreadyRunning, kTitle).c_str(), kTitle, plat::MB_OK);
+  const std::string exeName = Application->ExeName();
+  TKernelHandle resident, installation;  // held until the message loop ends
+  const bool running = HeldAlreadyOnTheMachine(resident, kResidentName);
+  const bool sameInstallation = HeldAlreadyOnTheMachine(installation, InstallationObjectName(exeName));
+  if (running) {
+    EndAsSecondCopy(sameInstallation, exeName);
     return;
   }
   Application->Initialize();

@@ -36,25 +36,33 @@ std::string AsCaption(const std::string& name) {
 
 // What the user is told after a restore, by the row of the rule it followed. At start only a
 // restore that kept the user's edits says so; the undo always answers.
-const char* StartRestoreText(TRestoreOutcome outcome) {
-  return outcome == TRestoreOutcome::ValuesPutBack ? Texts().ValuesPutBack : nullptr;
-}
-
-const char* UndoText(TRestoreOutcome outcome) {
+const char* PartlyPutBackText(TRestoreOutcome outcome) {
   switch (outcome) {
     case TRestoreOutcome::ValuesPutBack:
       return Texts().ValuesPutBack;
+    case TRestoreOutcome::DefaultPutBack:
+      return Texts().DefaultPutBack;
+    case TRestoreOutcome::TimeoutPutBack:
+      return Texts().TimeoutPutBack;
+    default:
+      return nullptr;
+  }
+}
+
+const char* UndoText(TRestoreOutcome outcome) {
+  if (const char* text = PartlyPutBackText(outcome)) return text;
+  switch (outcome) {
     case TRestoreOutcome::ChangedAgain:
       return Texts().LeftAsItIs;
-    case TRestoreOutcome::NoRestoreCopy:
-    case TRestoreOutcome::PutBackWhole:
-    case TRestoreOutcome::AlreadyAsBefore:
+    default:
       break;
   }
   return Texts().Undone;
 }
 
 }  // namespace
+
+const char* StartRestoreText(TRestoreOutcome outcome) { return PartlyPutBackText(outcome); }
 
 TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner), FBootFile(Application->ExeName()) {}
 
@@ -107,18 +115,32 @@ void TMainForm::ButtonClick(TObject* Sender) {
   const auto index = static_cast<TComponent*>(Sender)->Tag;
   FBootFile.TakeRestoreCopy();
 
-  if (!FEntryKeys || index < 0 || index >= FEntryKeys->Count()) RaiseLocated();
-  const std::string key = (*FEntryKeys)[static_cast<int>(index)];
-  // The name asked about is the one the boot file holds now, not the caption shown since start.
-  const auto name = FBootFile.FindEntryName(key);
-  if (!name) RaiseLocated();
-  // Only OK goes on: a box that could not be shown answers 0.
-  if (Application->MessageBox(Format(Texts().Confirm, *name), Texts().ConfirmCaption, plat::MB_OKCANCEL) != plat::IDOK)
-    return;
-
-  FBootFile.WriteChange(key);
+  std::string key, name;
+  try {
+    if (!FEntryKeys || index < 0 || index >= FEntryKeys->Count()) RaiseLocated();
+    key = (*FEntryKeys)[static_cast<int>(index)];
+    // The name asked about is the one the boot file holds now, not the caption shown since start.
+    const auto found = FBootFile.FindEntryName(key);
+    if (!found) RaiseLocated();
+    name = *found;
+    // Only OK goes on: a box that could not be shown answers 0.
+    if (Application->MessageBox(Format(Texts().Confirm, name), Texts().ConfirmCaption, plat::MB_OKCANCEL) !=
+        plat::IDOK) {
+      FBootFile.DropUnusedRestoreCopy();
+      return;
+    }
+    FBootFile.WriteChange(key);
+  } catch (...) {
+    // A choice that wrote nothing leaves nothing a later start acts on; the first error is the one shown.
+    try {
+      FBootFile.DropUnusedRestoreCopy();
+    } catch (...) {
+    }
+    UpdateAndShowPendingChange();
+    throw;
+  }
   FPendingEntry = static_cast<int>(index);
-  FPendingName = *name;
+  FPendingName = name;
   // The restart is asked for before the change is shown, so that a shell too busy to take the new
   // tip cannot keep it from happening; a restart that fails leaves the change shown too.
   ShowingPendingChangeAfter([this] {

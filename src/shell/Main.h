@@ -73,3 +73,6 @@ class TMainForm : public TForm {
 };
 
 extern TMainForm* MainForm;
+
+// What a start tells the user after its restore: only a restore that kept the user's edits says so.
+const char* StartRestoreText(TRestoreOutcome outcome);

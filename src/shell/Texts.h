@@ -20,6 +20,8 @@ struct TTexts {
   const char* Confirm;       // %s: an entry's display name
   const char* Undone;          // %s: the boot file
   const char* ValuesPutBack;   // %s: the boot file, edited since the change: only timeout and default went back
+  const char* DefaultPutBack;  // %s: the boot file, edited since the change: only default went back
+  const char* TimeoutPutBack;  // %s: the boot file, edited since the change: only timeout went back
   const char* LeftAsItIs;      // %s: the boot file, changed again since the change: nothing left to undo
   const char* AlreadyRunning;  // %s: the application's title
   const char* NextStartTip;  // %s: the display name of the entry the next start boots

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 
 #include "classlib/Forms.h"
 #include "classlib/LibraryTexts.h"
@@ -31,6 +32,9 @@ constexpr plat::UINT kMiddleButtonUp = 0x0208;    // WM_MBUTTONUP
 
 TCallbackWindow::TCallbackWindow(TComponent* AOwner) : TWinControl(AOwner) {
   BindMessage(WM_TRAYICON, &TCallbackWindow::CallbackWndProc);
+  // Should the name not register, the icons still work; only a new taskbar would not get them back.
+  if (plat::UINT taskbarCreated = plat::RegisterWindowMessageA("TaskbarCreated"))
+    BindMessage(taskbarCreated, &TCallbackWindow::WMTaskbarCreated);
 }
 
 TCallbackWindow::~TCallbackWindow() {
@@ -45,6 +49,20 @@ void TCallbackWindow::CallbackWndProc(TMessage& Message) {
   plat::POINT point{};
   plat::GetCursorPos(&point);
   icon->MouseMessage(static_cast<plat::UINT>(Message.LParam), point.x, point.y);
+}
+
+void TCallbackWindow::WMTaskbarCreated(TMessage&) {
+  if (!TrayIconList) return;
+  // One icon's refusal must not keep the others away: each is added, the first error is raised.
+  std::exception_ptr firstError;
+  for (int i = 0; i < TrayIconList->Count(); ++i) {
+    try {
+      static_cast<TTrayIcon*>(TrayIconList->GetObject(i))->TaskbarCreated();
+    } catch (...) {
+      if (!firstError) firstError = std::current_exception();
+    }
+  }
+  if (firstError) std::rethrow_exception(firstError);
 }
 
 TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), FIcon(std::make_unique<TIcon>()) {
@@ -64,10 +82,9 @@ TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), FIcon(std::make_u
 
   try {
     if (!CallbackWindow) {
-      // Without a windowed owner the window is a hidden top-level one, which serves as well.
-      auto* window = new TCallbackWindow(AOwner);
-      CallbackWindow = window;
-      window->SetParent(dynamic_cast<TWinControl*>(AOwner));
+      // Owned as a component only: a child window would miss the taskbar's broadcast.
+      if (auto* windowed = dynamic_cast<TWinControl*>(AOwner)) windowed->HandleNeeded();
+      CallbackWindow = new TCallbackWindow(AOwner);
     }
     auto data = std::make_unique<plat::NOTIFYICONDATAA>();
     data->cbSize = sizeof(plat::NOTIFYICONDATAA);
@@ -115,7 +132,8 @@ void TTrayIcon::SetIcon(TIcon* Value) {
 
 void TTrayIcon::SetTipHelp(const std::string& Value) {
   std::string tip = Value.substr(0, kMaxTip);
-  if (tip == FTipHelp) return;
+  // After a refused modify the shell still shows its last tip: the same tip set again is sent again.
+  if (tip == FTipHelp && (!FRegistered || tip == FShellTip)) return;
   FTipHelp = tip;
   if (!InState(csDesigning) && FRegistered) SetTrayIcon(plat::NIM_MODIFY);
 }
@@ -136,6 +154,26 @@ void TTrayIcon::IconChange(TObject*) {
   if (FRegistered) SetTrayIcon(plat::NIM_MODIFY);
 }
 
+void TTrayIcon::TaskbarCreated() {
+  if (!FNotifyData || InState(csLoading) || !FVisible) return;
+  const bool wasRegistered = FRegistered;
+  FRegistered = false;
+  try {
+    SetTrayIcon(plat::NIM_ADD);
+  } catch (const EOutOfMemory&) {
+    if (!wasRegistered) throw;
+    // The shell refuses the add of an icon it still holds (a broadcast without a restart): a
+    // modify tells whether it does.
+    FRegistered = true;
+    try {
+      SetTrayIcon(plat::NIM_MODIFY);
+    } catch (...) {
+      FRegistered = false;
+      throw;
+    }
+  }
+}
+
 void TTrayIcon::SetTrayIcon(int Message) {
   if (!FNotifyData) return;  // an icon in the designer never reaches the shell
   plat::NOTIFYICONDATAA& data = *FNotifyData;
@@ -148,9 +186,11 @@ void TTrayIcon::SetTrayIcon(int Message) {
       if (!FVisible) return;
       if (!plat::Shell_NotifyIconA(plat::NIM_ADD, &data)) RaiseRegistrationError();
       FRegistered = true;
+      FShellTip = FTipHelp;
       break;
     case plat::NIM_MODIFY:
       if (!plat::Shell_NotifyIconA(plat::NIM_MODIFY, &data)) RaiseRegistrationError();
+      FShellTip = FTipHelp;
       break;
     case plat::NIM_DELETE:
       plat::Shell_NotifyIconA(plat::NIM_DELETE, &data);

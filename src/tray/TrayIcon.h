@@ -18,11 +18,14 @@ using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, i
 // mouse message.
 constexpr plat::UINT WM_TRAYICON = plat::WM_USER + 200;
 
+// A hidden top-level window with no parent and no owner window: a new taskbar broadcasts
+// "TaskbarCreated" to top-level windows only, and every icon is added again from here.
 class TCallbackWindow : public TWinControl {
  public:
   explicit TCallbackWindow(TComponent* AOwner);
   ~TCallbackWindow() override;
   void CallbackWndProc(TMessage& Message);
+  void WMTaskbarCreated(TMessage& Message);
 };
 
 // The shell's refusal of the icon raises EOutOfMemory with the handed-down TrayError text.
@@ -58,6 +61,10 @@ class TTrayIcon : public TComponent {
   // NIM_DELETE. Raises EOutOfMemory when the shell refuses an add or a modify.
   void SetTrayIcon(int Message);
   void IconChange(TObject* Sender);
+  // A new taskbar holds no icon: a Visible one (shown, or its add refused) is added again with its
+  // picture and tip; a hidden one stays hidden. A shown icon whose add is refused is modified
+  // instead, as the shell may still hold it. Raises EOutOfMemory as an add does.
+  void TaskbarCreated();
 
  private:
   friend class TCallbackWindow;
@@ -67,6 +74,7 @@ class TTrayIcon : public TComponent {
   bool FAutoPopup = true;
   std::unique_ptr<TIcon> FIcon;
   std::string FTipHelp;
+  std::string FShellTip;  // the tip of the last add or modify the shell accepted
   bool FVisible = false;
   plat::UINT FIconID = 0;
   bool FRegistered = false;
@@ -75,6 +83,7 @@ class TTrayIcon : public TComponent {
 
 // Process-wide: every existing icon under the decimal text of its IconID, in creation order.
 extern TStringList* TrayIconList;
-// Made by the first icon constructed outside the design state, owned by that icon's owner. When
-// it is destroyed this goes back to none, and the next icon makes a new one.
+// Made by the first icon constructed outside the design state, owned by that icon's owner (whose
+// window is made with it). When it is destroyed this goes back to none, and the next icon makes a
+// new one.
 extern TCallbackWindow* CallbackWindow;

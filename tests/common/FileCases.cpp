@@ -47,6 +47,12 @@ const std::vector<Case>& All() {
       {"move replacing a plain file", Op::MoveReplacing, 0, 0, "ok new 0x0"},
       // A rename over a read-only file is a Unix rename under Wine, which the folder allows.
       {"move replacing a read-only file", Op::MoveReplacing, 0, kReadOnly, "refused 5 old 0x1", "ok new 0x0"},
+      // ReplaceFileA: on Windows the replaced file keeps its attributes and takes the new bytes;
+      // Wine renames the replacement into place, its attributes with it. A read-only file stays.
+      {"replace a plain file", Op::Replace, 0, 0, "ok new 0x0"},
+      {"replace a hidden and system file", Op::Replace, 0, kHidden | kSystem, "ok new 0x6", "ok new 0x0"},
+      {"replace a plain file by a hidden one", Op::Replace, kHidden, 0, "ok new 0x0", "ok new 0x2"},
+      {"replace a read-only file", Op::Replace, 0, kReadOnly, "refused 5 old 0x1"},
       {"delete a read-only file", Op::Delete, 0, kReadOnly, "refused 5 old 0x1"},
       {"delete a hidden and system file", Op::Delete, 0, kHidden | kSystem, "ok (none)"},
   };
@@ -85,6 +91,9 @@ std::string Run(const Case& c, const std::string& folder, const Files& files) {
       break;
     case Op::MoveReplacing:
       ok = plat::MoveFileExA(source.c_str(), target.c_str(), plat::MOVEFILE_REPLACE_EXISTING);
+      break;
+    case Op::Replace:
+      ok = plat::ReplaceFileA(target.c_str(), source.c_str(), nullptr, 0, nullptr, nullptr);
       break;
     case Op::Delete:
       ok = plat::DeleteFileA(target.c_str());

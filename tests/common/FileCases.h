@@ -10,12 +10,12 @@
 
 namespace filecases {
 
-enum class Op { Copy, Create, Move, MoveReplacing, Delete };
+enum class Op { Copy, Create, Move, MoveReplacing, Replace, Delete };
 
 struct Case {
   const char* name;
   Op op;
-  plat::DWORD sourceAttributes;  // Copy and the moves: the file copied or moved onto the target
+  plat::DWORD sourceAttributes;  // Copy, the moves and Replace: the file copied or moved onto the target
   plat::DWORD targetAttributes;  // read-only, hidden and system bits of the existing target
   // "ok" or "refused ERROR", then the target's bytes and its bits after the call.
   std::string windows;

@@ -9,8 +9,18 @@
 E2E_SOURCE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_REPO=$(cd "$E2E_SOURCE/../.." && pwd)
 E2E_ROOT=${E2E_ROOT:-$E2E_REPO/build/e2e}
-E2E_WIN64=${TARNWICK_WIN64_DIR:-$E2E_REPO/build/win64}
 E2E_TEMPLATE=$E2E_ROOT/template
+# The program under test: E2E_ARCH x64 (unless told) or x86. Each takes everything it runs (the
+# program, the driver and its hook DLL, probes, fixtures) from its own build, TARNWICK_WIN_DIR or
+# build/win64 or build/win32: a hook DLL only reaches a program of its own bitness. Both share the
+# template; the x86 program's scenarios and shots land under build/e2e/x86.
+E2E_ARCH=${E2E_ARCH:-x64}
+case $E2E_ARCH in
+  x64) E2E_BUILD=${TARNWICK_WIN_DIR:-$E2E_REPO/build/win64} E2E_RUNS=$E2E_ROOT ;;
+  x86) E2E_BUILD=${TARNWICK_WIN_DIR:-$E2E_REPO/build/win32} E2E_RUNS=$E2E_ROOT/x86 ;;
+  *) echo "FAIL: E2E_ARCH is x64 or x86, not $E2E_ARCH" >&2 && exit 1 ;;
+esac
+E2E_WIN64=$E2E_BUILD  # the name of scenarios written when only the x64 program ran
 WINE=${WINE:-$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)}
 WINESERVER=${WINESERVER:-$(command -v wineserver || echo /usr/lib/wine/wineserver)}
 
@@ -63,7 +73,10 @@ e2e_make_template() {
   e2e_start_display
   export WINEPREFIX=$work
   e2e_log "making the template prefix"
-  timeout -k 5 120 "$WINE" wineboot -i >/dev/null 2>&1 || fail "wineboot failed"
+  # Through qemu-i386 the 32-bit half of the set-up takes minutes.
+  local limit=120
+  [[ $(e2e_wine32_route) != through* ]] || limit=900
+  timeout -k 5 "$limit" "$WINE" wineboot -i >/dev/null 2>&1 || fail "wineboot failed (32-bit programs run $(e2e_wine32_route))"
   # Japanese faces drawn with the installed font, one fixed virtual desktop, no browser, no
   # crash dialog that would wait for a click.
   {
@@ -86,6 +99,38 @@ e2e_make_template() {
   touch "$E2E_TEMPLATE/.ready"
 }
 
+# --- the program's bitness --------------------------------------------------------------------
+source "$E2E_REPO/tests/windows-programs.sh"
+
+e2e_expect_arch() {  # FILE: a program of the bitness under test
+  local arch
+  arch=$(pe_arch "$1") || fail "$1: $arch"
+  [ "$arch" = "$E2E_ARCH" ] || fail "$1 is an $arch program, not $E2E_ARCH (TARNWICK_WIN_DIR=$E2E_BUILD)"
+}
+
+# Wine 8's 64-bit loader starts a 32-bit program through the 32-bit loader beside its own real
+# path; without it the program runs where no window can be made and exits 0 having shown nothing.
+# A prefix made without 32-bit Wine never runs one either (its syswow64 stays empty).
+e2e_expect_wine32() {
+  local real
+  real=$(realpath "$WINE" 2>/dev/null) || fail "no Wine loader at $WINE"
+  if [ "${real##*/}" = wine64 ] && [ ! -x "${real%/*}/wine" ]; then
+    fail "no 32-bit Wine beside $real: the x86 program cannot run (scripts/setup installs wine32:i386)"
+  fi
+  [ -f "$E2E_TEMPLATE/drive_c/windows/syswow64/kernel32.dll" ] ||
+    fail "the template prefix $E2E_TEMPLATE was made without 32-bit Wine: make it again (tests/e2e/make-template.sh)"
+}
+
+# How this machine runs 32-bit programs: binfmt_misc's handlers come before the kernel's own, so
+# a registered qemu-i386 runs them even where the kernel could.
+e2e_wine32_route() {
+  if grep -qx enabled /proc/sys/fs/binfmt_misc/qemu-i386 2>/dev/null; then
+    echo "through qemu-i386 ($(sed -n 's/^interpreter //p' /proc/sys/fs/binfmt_misc/qemu-i386), binfmt_misc)"
+  else
+    echo "by the kernel"
+  fi
+}
+
 # --- one scenario ----------------------------------------------------------------------------
 E2E_NAME=
 E2E_STARTED=()
@@ -93,10 +138,11 @@ E2E_DIR=
 E2E_C=
 e2e_begin() {  # NAME
   E2E_NAME=$1
-  E2E_DIR=$E2E_ROOT/scenarios/$E2E_NAME
+  E2E_DIR=$E2E_RUNS/scenarios/$E2E_NAME
   [ -f "$E2E_TEMPLATE/.ready" ] || e2e_make_template
+  [ "$E2E_ARCH" = x64 ] || e2e_expect_wine32
   rm -rf "$E2E_DIR"
-  mkdir -p "$E2E_DIR" "$E2E_ROOT/shots"
+  mkdir -p "$E2E_DIR" "$E2E_RUNS/shots"
   trap e2e_end EXIT
   # Hard links keep the copy instant; the files Wine rewrites in place (registry, profile files)
   # are real copies.
@@ -108,15 +154,20 @@ e2e_begin() {  # NAME
   export WINEPREFIX=$E2E_DIR/prefix
   E2E_C=$WINEPREFIX/drive_c
   mkdir -p "$E2E_C/e2e"
-  cp "$E2E_WIN64/tests/e2e/e2e_driver.exe" "$E2E_WIN64/tests/e2e/e2e_menuhook.dll" "$E2E_C/e2e/" ||
-    fail "the win64 build lacks the driver (scripts/build)"
+  e2e_expect_arch "$E2E_BUILD/tests/e2e/e2e_driver.exe"
+  cp "$E2E_BUILD/tests/e2e/e2e_driver.exe" "$E2E_BUILD/tests/e2e/e2e_menuhook.dll" "$E2E_C/e2e/" ||
+    fail "$E2E_BUILD lacks the driver (scripts/build)"
   e2e_start_display
   "$WINESERVER" -p
   e2e_log "scenario $E2E_NAME (prefix $WINEPREFIX, display $DISPLAY)"
 }
 
+# A cleanup step that fails (a server already gone, a pid that bash no longer knows) must not
+# replace the scenario's status: wait gives 127 for a pid that a later process has taken since,
+# as happens on a busy machine when pid numbers wrap during a long scenario.
 e2e_end() {
   local status=$?
+  set +e
   if [ -n "${WINEPREFIX:-}" ]; then
     "$WINESERVER" -k 2>/dev/null
     "$WINESERVER" -w 2>/dev/null
@@ -194,7 +245,7 @@ drive() {
 }
 
 e2e_shot() {  # NAME
-  local file=$E2E_ROOT/shots/$E2E_NAME-$1.png
+  local file=$E2E_RUNS/shots/$E2E_NAME-$1.png
   rm -f "$file"
   if /usr/bin/import -display "$DISPLAY" -window root "$file" 2>/dev/null && [ -s "$file" ]; then
     e2e_log "screenshot $file"
@@ -223,7 +274,7 @@ startup_folder() {
 restart_marker_install() {
   local folder
   folder=$(startup_folder)
-  cp "$E2E_WIN64/tests/e2e/e2e_restart_marker.exe" "$folder/" || fail "the win64 build lacks the restart marker"
+  cp "$E2E_BUILD/tests/e2e/e2e_restart_marker.exe" "$folder/" || fail "$E2E_BUILD lacks the restart marker"
   [ -z "$E2E_AS_USER" ] || as_user_owns "$folder/e2e_restart_marker.exe" "$E2E_C/e2e"
 }
 
@@ -256,7 +307,7 @@ sample_boot_ini() {
 TARNWICK='C:\Tarnwick\tarnwick.exe'
 install_program() {
   mkdir -p "$E2E_C/Tarnwick"
-  cp "$E2E_WIN64/src/tarnwick.exe" "$E2E_C/Tarnwick/" || fail "the win64 build lacks tarnwick.exe (scripts/build)"
+  cp "$E2E_BUILD/src/tarnwick.exe" "$E2E_C/Tarnwick/" || fail "$E2E_BUILD lacks tarnwick.exe (scripts/build)"
 }
 
 # The callback message of our notification icons (WM_USER + 200, WM_TRAYICON in src/tray/TrayIcon.h;
@@ -338,7 +389,7 @@ e2e_as_user() {
   # The name of the server's folder under /tmp: the template's belongs to root.
   rm -f "$WINEPREFIX/wineserver"
   mkdir -p "$E2E_C/e2e" "$E2E_DIR/home"
-  cp "$E2E_WIN64/tests/e2e/e2e_driver.exe" "$E2E_WIN64/tests/e2e/e2e_menuhook.dll" "$E2E_C/e2e/"
+  cp "$E2E_BUILD/tests/e2e/e2e_driver.exe" "$E2E_BUILD/tests/e2e/e2e_menuhook.dll" "$E2E_C/e2e/"
   chown -R "$E2E_AS_USER:$E2E_AS_USER" "$WINEPREFIX" "$E2E_DIR/home"
   local tool
   for tool in wine wineserver; do
@@ -377,7 +428,7 @@ as_user_owns() { chown -R "$E2E_AS_USER:$E2E_AS_USER" "$@"; }
 run_case_probe() {  # KIND FOLDER
   local kind=$1 folder=$2 status=0
   mkdir -p "$E2E_C/e2e/$folder"
-  cp "$E2E_WIN64/tests/e2e/e2e_${kind}_probe.exe" "$E2E_C/e2e/"
+  cp "$E2E_BUILD/tests/e2e/e2e_${kind}_probe.exe" "$E2E_C/e2e/"
   as_user_owns "$E2E_C/e2e"
   wine_run 60 "C:\\e2e\\e2e_${kind}_probe.exe" >"$E2E_DIR/probe.out" || status=$?
   cat "$E2E_DIR/probe.out"

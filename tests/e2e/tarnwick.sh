@@ -17,7 +17,7 @@ tw_start() {
 # end, so that a restart asked for is refused; its log of refusals is $TW_REFUSALS.
 tw_start_refuser() {
   mkdir -p "$E2E_C/fixture"
-  cp "$E2E_WIN64/tests/e2e/e2e_refuse_end.exe" "$E2E_C/fixture/"
+  cp "$E2E_BUILD/tests/e2e/e2e_refuse_end.exe" "$E2E_C/fixture/"
   TW_REFUSALS=$E2E_C/fixture/refusals.log
   wine_start refuser 'C:\fixture\e2e_refuse_end.exe' 'C:\fixture\refusals.log'
   eventually 10 grep -qx start "$TW_REFUSALS" || fail "the refusing program did not start"
@@ -39,7 +39,7 @@ tw_first_start_message() {
 
 # The icon's menu, as the shell opens it on a right-button press; items via menu_items.
 tw_menu() {
-  drive find TMainForm Tarnwick2000 child TCallbackWindow post "$E2E_ICON_MESSAGE" 1 WM_RBUTTONDOWN menu
+  drive find TCallbackWindow - post "$E2E_ICON_MESSAGE" 1 WM_RBUTTONDOWN menu
 }
 
 # Once the loop runs (the icon's menu has opened), the main window exists hidden and no form of

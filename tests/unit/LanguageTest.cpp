@@ -112,12 +112,13 @@ TEST_P(LanguageTest, EveryTextOfTheProgram) {
   form->miUndoChange->Click();
   EXPECT_THAT(NewTexts(), ElementsAre(l.undone));
 
-  // The undo of a change edited since: a line added, then "timeout" set by hand.
+  // The undo of a change edited since: a line added, then both values set by hand.
   Press(form->Button1);
   fake::PutFile(kBootIni, *fake::FileBytes(kBootIni) + "E9=\"Added\"\r\n");
   form->miUndoChange->Click();
   Press(form->Button1);
   TIniFile(kBootIni).WriteString("boot loader", "timeout", "5");
+  TIniFile(kBootIni).WriteString("boot loader", "default", "E9");
   form->miUndoChange->Click();
   EXPECT_THAT(NewTexts(), ElementsAre(l.confirm, l.valuesPutBack, l.confirm, l.leftAsItIs));
 
@@ -163,7 +164,7 @@ TEST_P(LanguageTest, EveryTextOfTheProgram) {
   DoneApplication();
   MainForm = nullptr;
   AboutBox = nullptr;
-  fake::HoldNamedObjectElsewhere("Tarnwick2000.Resident");
+  fake::HoldNamedObjectElsewhere("Global\\Tarnwick2000.Resident");
   EXPECT_EQ(RunTarnwick(), 0);
   EXPECT_THAT(NewTexts(), ElementsAre(l.alreadyRunning));
 }

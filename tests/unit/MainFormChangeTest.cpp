@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "platform/fake/FakeNotify.h"
 #include "unit/MainFormFixture.h"
+#include "unit/Replaced.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -34,7 +35,7 @@ class MainFormChangeTest : public MainFormTest {
   }
   // The calls that take, confirm, write, restart and show a change, in the order made.
   static std::vector<std::string> ChangeSequence() {
-    static const char* const ops[] = {"CopyFileA",        "MoveFileExA",           "DeleteFileA",
+    static const char* const ops[] = {"CopyFileA",        "MoveFileExA",           "DeleteFileA",      "ReplaceFileA",
                                       "MessageBoxA",      "WritePrivateProfileStringA",
                                       "OpenProcessToken", "LookupPrivilegeValueA", "AdjustTokenPrivileges",
                                       "CloseHandle",      "ExitWindowsEx",         "Shell_NotifyIconA"};
@@ -51,7 +52,8 @@ class MainFormChangeTest : public MainFormTest {
   }
 };
 
-TEST_F(MainFormChangeTest, CancelWritesNothingButKeepsFreshRestoreCopy) {
+// A cancelled choice leaves nothing that a later start acts on: its restore copy goes.
+TEST_F(MainFormChangeTest, CancelWritesNothingAndLeavesNoRestoreCopy) {
   StartOn();
   fake::AnswerMessageBox(plat::IDCANCEL);
   Press(form->Button2);
@@ -60,7 +62,8 @@ TEST_F(MainFormChangeTest, CancelWritesNothingButKeepsFreshRestoreCopy) {
   EXPECT_EQ(fake::MessageBoxes()[0].caption, "再起動");
   EXPECT_EQ(fake::MessageBoxes()[0].type, plat::MB_OKCANCEL);
   EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
-  EXPECT_EQ(fake::FileBytes(kRestore), kThreeEntries);
+  EXPECT_FALSE(fake::FileExists(kRestore));
+  EXPECT_FALSE(fake::FileExists(kRecord));
   EXPECT_FALSE(TokenOrRestartCalled());
 }
 
@@ -68,9 +71,9 @@ TEST_F(MainFormChangeTest, OkWritesTimeoutThenDefaultAndRestartsWithPrivilege) {
   StartOn(kWindowsXP);
   Pick(form, "再起動:Windows 2000");
   EXPECT_THAT(fake::CallsTo("WritePrivateProfileStringA"),
-              ElementsAre("WritePrivateProfileStringA(boot loader, timeout, 0, C:\\Boot.Ini)",
+              ElementsAre("WritePrivateProfileStringA(boot loader, timeout, 0, C:\\Boot.Ini.tarnwick.tmp)",
                           "WritePrivateProfileStringA(boot loader, default, multi(0)disk(0)rdisk(0)partition(2)\\WINNT, "
-                          "C:\\Boot.Ini)"));
+                          "C:\\Boot.Ini.tarnwick.tmp)"));
   EXPECT_EQ(ReadBootValue("boot loader", "timeout"), "0");
   EXPECT_EQ(ReadBootValue("boot loader", "default"), "multi(0)disk(0)rdisk(0)partition(2)\\WINNT");
   EXPECT_EQ(ReadBootValue("operating systems", "C:\\"), "Microsoft Windows");
@@ -83,8 +86,9 @@ TEST_F(MainFormChangeTest, OkWritesTimeoutThenDefaultAndRestartsWithPrivilege) {
 
 // The whole change in order, as Wine's message-sequence tests state theirs: the restore copy (made
 // whole under another name, then moved into place and written through before the boot file is
-// touched), the confirmation, the two writes, the token opened for adjusting, the privilege, the
-// restart, and only then the tip that shows the pending change.
+// touched), the confirmation, the two writes on a scratch copy beside the boot file, the record
+// moved into place whole, the scratch copy replacing the boot file whole, the token opened for
+// adjusting, the privilege, the restart, and only then the tip that shows the pending change.
 TEST_F(MainFormChangeTest, ChangeFromTheMenuMakesItsCallsInThisOrder) {
   StartOn(kWindowsXP);
   Pick(form, "再起動:Windows 2000");
@@ -93,9 +97,12 @@ TEST_F(MainFormChangeTest, ChangeFromTheMenuMakesItsCallsInThisOrder) {
       ElementsAre("CopyFileA(C:\\Boot.Ini, D:\\Tools\\Boot.Ini.bak.tmp, 0)",
                   "MoveFileExA(D:\\Tools\\Boot.Ini.bak.tmp, D:\\Tools\\Boot.Ini.bak, 9)",  // replace, write through
                   ::testing::StartsWith("MessageBoxA("),
-                  "WritePrivateProfileStringA(boot loader, timeout, 0, C:\\Boot.Ini)",
+                  "CopyFileA(C:\\Boot.Ini, C:\\Boot.Ini.tarnwick.tmp, 0)",
+                  "WritePrivateProfileStringA(boot loader, timeout, 0, C:\\Boot.Ini.tarnwick.tmp)",
                   "WritePrivateProfileStringA(boot loader, default, multi(0)disk(0)rdisk(0)partition(2)\\WINNT, "
-                  "C:\\Boot.Ini)",
+                  "C:\\Boot.Ini.tarnwick.tmp)",
+                  "MoveFileExA(D:\\Tools\\Boot.Ini.change.tmp, D:\\Tools\\Boot.Ini.change, 9)",
+                  "ReplaceFileA(C:\\Boot.Ini, C:\\Boot.Ini.tarnwick.tmp, (null), 0)",
                   "OpenProcessToken(current, 40)",  // TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY
                   "LookupPrivilegeValueA((null), SeShutdownPrivilege)",
                   "AdjustTokenPrivileges(token, 0, 1 x {19, 2}, 0, (null), (null))", "CloseHandle(token)",
@@ -151,7 +158,7 @@ TEST_F(MainFormChangeTest, EntryRemovedSinceStartIsLocatedAndWritesNothing) {
   Press(form->Button2);
   ASSERT_EQ(Texts().size(), 1u);
   EXPECT_THAT(Texts()[0], LocatedIn("src/shell/Main.cpp"));
-  EXPECT_EQ(fake::FileBytes(kRestore), BootFileWith({"E0=\"A\""}));
+  EXPECT_FALSE(fake::FileExists(kRestore)) << "a choice that wrote nothing left its restore copy";
   EXPECT_THAT(fake::CallsTo("WritePrivateProfileStringA"), IsEmpty());
 }
 
@@ -173,7 +180,8 @@ TEST_P(MainFormRefusedWriteTest, NamesTheBootFileAndDoesNotRestart) {
   fake::FailCall("WritePrivateProfileStringA", nth);
   Press(form->Button1);
   EXPECT_THAT(Texts(), ElementsAre(::testing::_, "C:\\Boot.Ini に書き込めません."));  // after the confirmation
-  EXPECT_EQ(ReadBootValue("boot loader", "timeout"), nth == 1 ? "30" : "0");
+  EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries) << "a write refused on the scratch copy reached the boot file";
+  EXPECT_FALSE(fake::FileExists(kRestore));
   EXPECT_FALSE(fake::RestartRequested());
 }
 INSTANTIATE_TEST_SUITE_P(FirstOrSecondWrite, MainFormRefusedWriteTest, ::testing::Values(1, 2));
@@ -214,14 +222,18 @@ TEST_F(MainFormChangeTest, SecondChangeAfterFailedRestartKeepsOriginalRestoreCop
   EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
 }
 
-TEST_F(MainFormChangeTest, CancelledChangesStillTakeAFreshCopy) {
+// A hand edit after a cancelled choice belongs in the next choice's restore copy.
+TEST_F(MainFormChangeTest, ChoiceAfterACancelTakesAFreshCopy) {
+  const std::string edited = kThreeEntries + "C:\\WIN98=\"Edited by hand\"\r\n";
   StartOn();
   fake::AnswerMessageBox(plat::IDCANCEL);
   Press(form->Button1);
-  fake::PutFile(kBootIni, BootFileWith({"E0=\"edited by hand\""}));
-  fake::AnswerMessageBox(plat::IDCANCEL);
+  fake::PutFile(kBootIni, edited);
+  fake::AnswerMessageBox(plat::IDOK);
   Press(form->Button1);
-  EXPECT_EQ(fake::FileBytes(kRestore), BootFileWith({"E0=\"edited by hand\""}));
+  EXPECT_EQ(fake::FileBytes(kRestore), edited);
+  StartAgain();
+  EXPECT_EQ(fake::FileBytes(kBootIni), edited);
 }
 
 // The usual attributes of a real boot file make it refuse the writes. Neither a Cancel nor the
@@ -250,8 +262,8 @@ TEST_P(MainFormReadOnlyTest, RefusesTheChangeAndLaterStartsRunNormally) {
   }
   EXPECT_EQ(Texts(), expected);
   EXPECT_FALSE(fake::RestartRequested());
-  EXPECT_EQ(fake::FileBytes(kRestore), kThreeEntries);
-  EXPECT_EQ(plat::GetFileAttributesA(kRestore.c_str()) & plat::FILE_ATTRIBUTE_READONLY, 0u);
+  EXPECT_FALSE(fake::FileExists(kRestore)) << "a choice that wrote nothing left its restore copy";
+  EXPECT_EQ(plat::GetFileAttributesA(kBootIni.c_str()), kBootAttributes) << "an attribute of the boot file changed";
 
   form = StartAgain();
   EXPECT_EQ(Texts(), expected) << "the next start showed an error";
@@ -364,15 +376,22 @@ TEST_F(MainFormSweepTest, EveryFailableCallOfAChangeFromTheIconHasItsOutcome) {
       {"CreatePopupMenu", 0, Unchanged},
       {"AppendMenuA", 0, Unchanged},
       {"TrackPopupMenu", 0, Unchanged},
-      // The restore copy, the entry's name, the confirmation: nothing is written.
-      {"GetFileAttributesA", 1, Restarted},  // looks for a piece of an earlier copy: none is assumed
-      {"GetFileAttributesA", 0, Unchanged},
+      // The restore copy, the entry's name, the confirmation, the scratch copy with the two values,
+      // the record and the replace: the boot file stays as it was, and so does nothing that a
+      // later start acts on.
+      {"GetFileAttributesA", 4, Unchanged},  // the restore copy made writable
+      {"GetFileAttributesA", 9, Unchanged},  // the boot file's attributes, kept by the replace
+      {"GetFileAttributesA", 0, Restarted},  // looks for what an earlier run left: none is assumed
       {"CopyFileA", 0, Unchanged},
+      {"SetFileAttributesA", 0, Unchanged},
       {"MoveFileExA", 0, Unchanged},
       {"GetPrivateProfileStringA", 0, Unchanged},
       {"MessageBoxA", 0, Unchanged},
-      {"WritePrivateProfileStringA", 1, Unchanged},
-      {"WritePrivateProfileStringA", 2, WrittenNotRestarted},
+      {"WritePrivateProfileStringA", 0, Unchanged},
+      {"CreateFileA", 0, Unchanged},
+      {"ReadFile", 0, Unchanged},
+      {"WriteFile", 0, Unchanged},
+      {"ReplaceFileA", 0, Unchanged},
       // The privilege and the restart.
       {"OpenProcessToken", 0, WrittenNotRestarted},
       {"LookupPrivilegeValueA", 0, WrittenNotRestarted},
@@ -436,12 +455,68 @@ TEST_F(MainFormSweepTest, EveryFailableCallOfAChangeFromTheIconHasItsOutcome) {
     if (row->outcome == Unchanged) {
       EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
       EXPECT_FALSE(undo);
+      EXPECT_FALSE(fake::FileExists(kRestore)) << "a choice that wrote nothing left its restore copy";
     } else {
       EXPECT_EQ(ReadBootValue("boot loader", "timeout"), "0");
       EXPECT_TRUE(undo) << "the written change is not in the menu";
     }
     if (row->outcome == Restarted) {
       EXPECT_THAT(checked, ElementsAre("再起動:Windows 2000"));
+    }
+  }
+}
+
+// A crash or power loss between any two calls of the change or of the restore at the next start:
+// the boot file is then the old file or the changed one, whole, and the start after it puts the
+// old file back or leaves it, by its row, with nothing of the change left behind.
+TEST_F(MainFormSweepTest, CrashBetweenAnyTwoCallsLeavesTheOldOrTheChangedFile) {
+  const auto changed = [] {
+    return Replaced(Replaced(kThreeEntries, "timeout=30", "timeout=0"),
+                    "default=multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS",
+                    "default=multi(0)disk(0)rdisk(0)partition(2)\\WINNT");
+  }();
+  // The runs without a crash: how many failable calls each makes.
+  int calls[3] = {};
+  Arrange(plat::FILE_ATTRIBUTE_ARCHIVE);
+  TMainForm* first = Start();
+  fake::ClearCalls();
+  Press(first->Button2);
+  calls[1] = static_cast<int>(fake::FailableCalls().size());
+  ASSERT_EQ(fake::FileBytes(kBootIni), changed);
+  fake::ClearCalls();
+  StartAgain();
+  calls[2] = static_cast<int>(fake::FailableCalls().size());
+  ASSERT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
+  ASSERT_GT(calls[1], 10);
+  ASSERT_GT(calls[2], 10);
+
+  for (int run = 1; run <= 2; ++run) {
+    for (int nth = 1; nth <= calls[run]; ++nth) {
+      SCOPED_TRACE("run " + std::to_string(run) + ", crash at call " + std::to_string(nth));
+      fake::Reset();
+      Arrange(plat::FILE_ATTRIBUTE_ARCHIVE);
+      TMainForm* form = StartAgain();  // a fresh application on the fresh fake
+      if (run == 2) Press(form->Button2);
+      fake::ClearCalls();
+      fake::CrashAt(nth);
+      try {  // what the program does after the crash does not matter: every call fails
+        if (run == 1) {
+          Press(form->Button2);
+        } else {
+          StartAgain();
+        }
+      } catch (...) {
+      }
+      EXPECT_EQ(fake::PendingFailures(), 0) << "the crash did not happen";
+      fake::ClearFailures();
+      EXPECT_THAT(fake::FileBytes(kBootIni), ::testing::Optional(::testing::AnyOf(kThreeEntries, changed)));
+
+      StartAgain();
+      EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
+      EXPECT_FALSE(fake::FileExists(kRestore));
+      EXPECT_FALSE(fake::FileExists(kRecord));
+      for (const auto& path : fake::ListFiles())
+        EXPECT_NE(path.rfind("C:\\Boot.Ini.", 0), 0u) << path << " left beside the boot file";
     }
   }
 }
@@ -461,14 +536,16 @@ TEST_F(MainFormSweepTest, BrokenRestoreCopyWhosePieceStaysIsNeverPutBack) {
   EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
 }
 
-// A copy-back that breaks off part-way leaves the boot file damaged until the next start, which
-// puts the kept restore copy back.
+// A copy back that breaks off part-way breaks off on the scratch copy: the boot file keeps the
+// change, whole, and the next start puts the kept restore copy back.
 TEST_F(MainFormChangeTest, PartialCopyBackIsRepairedByTheNextStart) {
   StartOn();
   Press(form->Button2);
-  fake::FailCall("CopyFileA", 2, 5, fake::FailKind::Partial);  // the first is the replay's scratch copy
+  const auto changed = fake::FileBytes(kBootIni);
+  fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial);
   StartAgain();
   EXPECT_EQ(fake::PendingFailures(), 0);
+  EXPECT_EQ(fake::FileBytes(kBootIni), changed);
   EXPECT_EQ(fake::FileBytes(kRestore), kThreeEntries);
 
   StartAgain();
@@ -528,7 +605,7 @@ TEST_F(MainFormPendingTest, FailedUndoSaysSoAndTheChangeStaysPending) {
   StartOn();
   Press(form->Button2);
   NewTexts();
-  fake::FailCall("CopyFileA", 2);  // the first is the replay's scratch copy
+  fake::FailCall("CopyFileA");  // the restore copy to the scratch copy
   Pick(form, "変更を元に戻す");
   EXPECT_EQ(fake::PendingFailures(), 0);
   EXPECT_THAT(NewTexts(), ElementsAre("バックアップファイル(C:\\Boot.Ini)の作成に失敗しました。."));
@@ -548,6 +625,31 @@ TEST_F(MainFormPendingTest, TipIsCutBetweenCharacters) {
   StartOn(kWindowsXP, BootFileWith({"E0=\"" + name + "\""}));
   Press(form->Button1);
   EXPECT_EQ(form->TrayIcon1->TipHelp(), "次回起動: " + std::string(51, 'A'));
+}
+
+// Explorer ends and starts again while a change is pending: the icon comes back with the change's
+// tip, and its menu, opened from the icon, shows the change and takes it back.
+TEST_F(MainFormPendingTest, AfterATaskbarRestartTheIconShowsTheChangeAndItsMenuUndoesIt) {
+  StartOn();
+  Pick(form, "再起動:Windows 2000");
+  ASSERT_TRUE(fake::RestartRequested());
+  fake::EndTaskbar();
+  plat::PostMessageA(plat::HWND_BROADCAST, plat::RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+  Application->ProcessMessages();
+  ASSERT_EQ(fake::ShellIcons().size(), 1u);
+  const fake::ShellIcon back = fake::ShellIcons()[0];
+  EXPECT_EQ(back.tip, "次回起動: Windows 2000");
+  auto rightClick = [&] { plat::SendMessageA(back.hWnd, back.uCallbackMessage, back.uID, plat::WM_RBUTTONDOWN); };
+  fake::CancelMenu();
+  rightClick();
+  EXPECT_THAT(LastMenu(), ElementsAre("スタートアップに登録", "Boot.ini の編集", "-", "再起動:Microsoft Windows XP Professional",
+                                      "[x] 再起動:Windows 2000", "再起動:Microsoft Windows", "変更を元に戻す", "-",
+                                      "最新版ダウンロード", "バージョン情報", "常駐終了"));
+  fake::ChooseMenuCaption("変更を元に戻す");
+  rightClick();
+  EXPECT_EQ(NewTexts().back(), "C:\\Boot.Ini を元に戻しました。");
+  EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
+  EXPECT_EQ(fake::ShellIcons().at(0).tip, "Tarnwick2000");
 }
 
 // The mark that keeps the first restore copy is set by a write that went through, not before it:

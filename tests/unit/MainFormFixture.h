@@ -23,6 +23,7 @@
 inline const std::string kExe = R"(D:\Tools\Tarnwick.exe)";
 inline const std::string kMaster = R"(D:\Tools\Boot.Ini.master.bak)";
 inline const std::string kRestore = R"(D:\Tools\Boot.Ini.bak)";
+inline const std::string kRecord = R"(D:\Tools\Boot.Ini.change)";
 inline const std::string kBootIni = R"(C:\Boot.Ini)";
 
 inline const std::string kThreeEntries =

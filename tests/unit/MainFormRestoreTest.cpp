@@ -23,23 +23,26 @@ const std::string kAddedLine = "C:\\WIN98=\"Added by hand\"\r\n";
 struct Language {
   const char* name;
   plat::UINT codePage;
-  std::string undone, valuesPutBack, leftAsItIs, alreadyRunning;
+  std::string undone, valuesPutBack, leftAsItIs, alreadyRunning, defaultPutBack, timeoutPutBack;
 };
 
 const Language kLanguages[] = {
     {"Japanese", 932, "C:\\Boot.Ini を元に戻しました。",
      "C:\\Boot.Ini は変更後に編集されていたため、timeout と default だけを元に戻しました。",
-     "C:\\Boot.Ini は変更後に書き換えられていたため、そのままにしました。", "Tarnwick 2000 は既に常駐しています。"},
+     "C:\\Boot.Ini は変更後に書き換えられていたため、そのままにしました。", "Tarnwick 2000 は既に常駐しています。",
+     "C:\\Boot.Ini は変更後に編集されていたため、default だけを元に戻しました。",
+     "C:\\Boot.Ini は変更後に編集されていたため、timeout だけを元に戻しました。"},
     {"English", 1252, "C:\\Boot.Ini has been restored.",
      "C:\\Boot.Ini had been edited since the change: only timeout and default were put back.",
-     "C:\\Boot.Ini had been changed again since the change: it was left as it is.",
-     "Tarnwick 2000 is already running."},
+     "C:\\Boot.Ini had been changed again since the change: it was left as it is.", "Tarnwick 2000 is already running.",
+     "C:\\Boot.Ini had been edited since the change: only default was put back.",
+     "C:\\Boot.Ini had been edited since the change: only timeout was put back."},
 };
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
 
 // The message of a row: none, or one of the language's.
-enum class Says { Nothing, Undone, ValuesPutBack, LeftAsItIs };
+enum class Says { Nothing, Undone, ValuesPutBack, DefaultPutBack, TimeoutPutBack, LeftAsItIs };
 
 std::vector<std::string> Expected(Says says, const Language& l) {
   switch (says) {
@@ -49,6 +52,10 @@ std::vector<std::string> Expected(Says says, const Language& l) {
       return {l.undone};
     case Says::ValuesPutBack:
       return {l.valuesPutBack};
+    case Says::DefaultPutBack:
+      return {l.defaultPutBack};
+    case Says::TimeoutPutBack:
+      return {l.timeoutPutBack};
     case Says::LeftAsItIs:
       return {l.leftAsItIs};
   }
@@ -73,13 +80,19 @@ std::string ChangedSample() {
 std::vector<Row> Rows() {
   const std::string changed = ChangedSample();
   const std::string timeoutByHand = Replaced(changed, "timeout=0", "timeout=10");
+  const std::string defaultByHand = Replaced(changed, "default=" + kWinntKey, "default=C:\\");
+  const std::string bothByHand = Replaced(timeoutByHand, "default=" + kWinntKey, "default=C:\\");
   return {
       {"exactly the change", [] {}, kThreeEntries, Says::Nothing, Says::Undone},
       {"the bytes before the change", [] { fake::PutFile(kBootIni, kThreeEntries); }, kThreeEntries, Says::Nothing,
        Says::Undone},
-      {"edited, timeout still 0", [=] { fake::PutFile(kBootIni, changed + kAddedLine); }, kThreeEntries + kAddedLine,
-       Says::ValuesPutBack, Says::ValuesPutBack},
-      {"edited, timeout no longer 0", [=] { fake::PutFile(kBootIni, timeoutByHand); }, timeoutByHand, Says::Nothing,
+      {"edited, both values still the change's", [=] { fake::PutFile(kBootIni, changed + kAddedLine); },
+       kThreeEntries + kAddedLine, Says::ValuesPutBack, Says::ValuesPutBack},
+      {"edited, only default still the change's", [=] { fake::PutFile(kBootIni, timeoutByHand); },
+       Replaced(kThreeEntries, "timeout=30", "timeout=10"), Says::DefaultPutBack, Says::DefaultPutBack},
+      {"edited, only timeout still the change's", [=] { fake::PutFile(kBootIni, defaultByHand); },
+       Replaced(defaultByHand, "timeout=0", "timeout=30"), Says::TimeoutPutBack, Says::TimeoutPutBack},
+      {"edited, neither value the change's", [=] { fake::PutFile(kBootIni, bothByHand); }, bothByHand, Says::Nothing,
        Says::LeftAsItIs},
       {"deleted", [] { fake::RemoveFile(kBootIni); }, kThreeEntries, Says::Nothing, Says::Undone},
   };
@@ -163,11 +176,11 @@ TEST_P(MainFormRestoreTest, EachRowInTheUndo) {
 }
 
 // The state follows the boot file: the undo put it back, so nothing is pending, although the
-// restore copy could not be deleted (its located error is shown). The next start finds the boot
-// file equal to the copy left and only deletes it.
+// restore copy could not be deleted (its located error is shown). The copy left is marked as
+// holding no change: the next start only deletes it.
 TEST_P(MainFormRestoreTest, UndoWhoseDeleteFailsLeavesNothingPending) {
   TMainForm* form = StartAndChange();
-  fake::FailCall("DeleteFileA", 2);  // the first is the replay's scratch file
+  fake::FailCall("DeleteFileA");
   Pick(form, ::Texts().UndoItem);
   EXPECT_EQ(fake::PendingFailures(), 0);
   const auto texts = NewTexts();
@@ -188,7 +201,7 @@ TEST_P(MainFormRestoreTest, RefusedPartialWriteInTheUndoKeepsTheChangePending) {
   TMainForm* form = StartAndChange();
   const std::string edited = *fake::FileBytes(kBootIni) + kAddedLine;
   fake::PutFile(kBootIni, edited);
-  fake::FailCall("WritePrivateProfileStringA", 3);  // after the replay's two
+  fake::FailCall("WritePrivateProfileStringA");
   Pick(form, ::Texts().UndoItem);
   EXPECT_EQ(fake::PendingFailures(), 0);
   EXPECT_EQ(NewTexts(), std::vector<std::string>{Format(::Texts().Library.WriteError, kBootIni) + "."});
@@ -202,18 +215,21 @@ TEST_P(MainFormRestoreTest, RefusedPartialWriteInTheUndoKeepsTheChangePending) {
   EXPECT_FALSE(ShowsPendingChange(form));
 }
 
-// --- One resident copy --------------------------------------------------------------------------
+// --- One resident copy per machine ------------------------------------------------------------
 
 namespace {
-constexpr const char* kResidentName = "Tarnwick2000.Resident";
+constexpr const char* kResidentName = "Global\\Tarnwick2000.Resident";
 }  // namespace
 
-// A second start while the program runs (another process holds the session's object) touches no
-// file and makes no window or icon: it says so with ShowMessage's box and ends with 0.
-TEST_P(MainFormRestoreTest, SecondStartSaysSoAndTouchesNothing) {
-  fake::PutFile(kBootIni, kThreeEntries);
+// A second start of the same installation while it runs (in this session or another: the object
+// is the machine's) touches no file and makes no window or icon: it says so with ShowMessage's box
+// and ends with 0.
+TEST_P(MainFormRestoreTest, SecondStartOfTheSameInstallationSaysSoAndTouchesNothing) {
+  fake::PutFile(kBootIni, ChangedSample());
   fake::PutFile(kRestore, kThreeEntries);
+  fake::PutFile(kRecord, "recorded");
   fake::HoldNamedObjectElsewhere(kResidentName);
+  fake::HoldNamedObjectElsewhere(InstallationObjectName(kExe));
   fake::ClearCalls();
   EXPECT_EQ(RunTarnwick(), 0);
   ASSERT_EQ(fake::MessageBoxes().size(), 1u);
@@ -223,29 +239,32 @@ TEST_P(MainFormRestoreTest, SecondStartSaysSoAndTouchesNothing) {
   EXPECT_EQ(fake::MessageBoxes()[0].owner, nullptr);
   EXPECT_THAT(fake::Windows(), IsEmpty());
   EXPECT_THAT(fake::NotifyCalls(), IsEmpty());
-  EXPECT_THAT(fake::CallsTo("CreateMutexA"), ElementsAre(std::string("CreateMutexA(") + kResidentName + ")"));
-  for (const char* op : {"CreateFileA", "CopyFileA", "DeleteFileA", "MoveFileExA", "SetFileAttributesA",
+  EXPECT_THAT(fake::CallsTo("CreateMutexA"), ElementsAre(std::string("CreateMutexA(") + kResidentName + ")",
+                                                         "CreateMutexA(" + InstallationObjectName(kExe) + ")"));
+  for (const char* op : {"CreateFileA", "CopyFileA", "DeleteFileA", "MoveFileExA", "ReplaceFileA", "SetFileAttributesA",
                          "GetPrivateProfileStringA", "WritePrivateProfileStringA", "CreateWindowExA"})
     EXPECT_THAT(fake::CallsTo(op), IsEmpty()) << op;
-  EXPECT_THAT(fake::ListFiles(), ::testing::UnorderedElementsAre(kBootIni, kRestore));
-  EXPECT_EQ(fake::OpenNamedObjects(), 0) << "the handle to the object was not closed";
+  EXPECT_THAT(fake::ListFiles(), ::testing::UnorderedElementsAre(kBootIni, kRestore, kRecord));
+  EXPECT_EQ(fake::OpenNamedObjects(), 0) << "the handles to the objects were not closed";
 }
 
-// The first start holds the object while it runs, so a second finds it; it lets go at its end.
-TEST_P(MainFormRestoreTest, FirstStartHoldsTheObjectUntilItEnds) {
-  // A start without the master backup: the object is looked at while its first-start message is open.
+// The first start holds both objects while it runs, so a second finds them; it lets go at its end.
+TEST_P(MainFormRestoreTest, FirstStartHoldsTheObjectsUntilItEnds) {
+  // A start without the master backup: the objects are looked at while its first-start message is open.
   fake::PutFile(kBootIni, kThreeEntries);
-  bool foundWhileRunning = false;
+  int foundWhileRunning = 0;
   fake::OnMessageBox([&](const fake::MessageBoxCall&) {
-    const plat::HANDLE second = plat::CreateMutexA(nullptr, plat::FALSE, kResidentName);
-    foundWhileRunning = plat::GetLastError() == plat::ERROR_ALREADY_EXISTS;
-    plat::CloseHandle(second);
+    for (const std::string& name : {std::string(kResidentName), InstallationObjectName(kExe)}) {
+      const plat::HANDLE second = plat::CreateMutexA(nullptr, plat::FALSE, name.c_str());
+      foundWhileRunning += plat::GetLastError() == plat::ERROR_ALREADY_EXISTS;
+      plat::CloseHandle(second);
+    }
     return plat::IDOK;
   });
   EXPECT_EQ(RunTarnwick(), 0);
   MainForm = nullptr;
   AboutBox = nullptr;
-  EXPECT_TRUE(foundWhileRunning);
+  EXPECT_EQ(foundWhileRunning, 2);
   EXPECT_EQ(fake::OpenNamedObjects(), 0);
   const plat::HANDLE later = plat::CreateMutexA(nullptr, plat::FALSE, kResidentName);
   EXPECT_EQ(plat::GetLastError(), plat::ERROR_SUCCESS);
@@ -253,22 +272,30 @@ TEST_P(MainFormRestoreTest, FirstStartHoldsTheObjectUntilItEnds) {
 }
 
 // An object that could not be made decides nothing and the start goes on, unless it was refused:
-// then another user's copy made it.
+// then another user's copy made it. A system that refuses the prefix gets the plain name.
 TEST_P(MainFormRestoreTest, ObjectThatCannotBeMade) {
   struct Case {
     plat::DWORD error;
+    bool heldUnderThePlainName;
     bool runs;
-  } cases[] = {{plat::ERROR_NOT_ENOUGH_MEMORY, true}, {plat::ERROR_ACCESS_DENIED, false}};
+  } cases[] = {{plat::ERROR_NOT_ENOUGH_MEMORY, false, true},
+               {plat::ERROR_ACCESS_DENIED, false, false},
+               {plat::ERROR_INVALID_NAME, false, true},
+               {plat::ERROR_INVALID_NAME, true, false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.error);
+    SCOPED_TRACE(std::to_string(c.error) + (c.heldUnderThePlainName ? ", held under the plain name" : ""));
     FreshRow();
     fake::PutFile(kBootIni, kThreeEntries);
     fake::PutFile(kMaster, kThreeEntries);
+    if (c.heldUnderThePlainName) fake::HoldNamedObjectElsewhere("Tarnwick2000.Resident");
     fake::FailCall("CreateMutexA", 1, c.error);
     EXPECT_EQ(RunTarnwick(), 0);
     MainForm = nullptr;
     AboutBox = nullptr;
     EXPECT_EQ(fake::PendingFailures(), 0);
+    if (c.error == plat::ERROR_INVALID_NAME) {
+      EXPECT_EQ(fake::CallsTo("CreateMutexA").at(1), "CreateMutexA(Tarnwick2000.Resident)");
+    }
     EXPECT_EQ(fake::MessageBoxes().size(), c.runs ? 0u : 1u);
     EXPECT_EQ(fake::NotifyCalls().empty(), !c.runs) << "an icon was added by a start that should have ended";
     EXPECT_EQ(fake::CallsTo("CreateWindowExA").empty(), !c.runs);

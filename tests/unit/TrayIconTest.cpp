@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <memory>
 
 #include "AppFixture.h"
@@ -231,6 +232,12 @@ TEST_F(TrayIcon_Failure, RefusedModifyKeepsTheNewTipAndARefusedDeleteIsNotNotice
   EXPECT_THROW(icon->SetTipHelp("new"), EOutOfMemory);
   EXPECT_EQ(icon->TipHelp(), "new");
   EXPECT_TRUE(icon->Registered());
+  EXPECT_EQ(fake::ShellIcons().at(0).tip, "TipHelp");
+  icon->SetTipHelp("new");  // the shell still shows the tip it last accepted: sent again
+  icon->SetTipHelp("new");
+  EXPECT_THAT(Shell(), ElementsAre("ADD 1 flags 7 tip TipHelp", "MODIFY 1 flags 7 tip new refused",
+                                   "MODIFY 1 flags 7 tip new"));
+  EXPECT_EQ(fake::ShellIcons().at(0).tip, "new");
   fake::FailCall("NIM_MODIFY");
   EXPECT_THROW(icon->Icon()->Assign(&Green), EOutOfMemory) << "raised through the change of the picture";
   EXPECT_EQ(icon->Icon()->Image(), Green.Image());
@@ -311,12 +318,19 @@ TEST_F(TrayIcon_State, InTheDesignerNothingReachesTheShellAndNoWindowIsMade) {
   EXPECT_THAT(fake::Windows(), IsEmpty());
 }
 
-TEST_F(TrayIcon_State, CallbackWindowIsAChildOfTheFirstOwnerAndOutlivesItsIcons) {
+// A taskbar's broadcast reaches top-level windows only: the callback window is one, hidden, with
+// no owner window, while the first icon's owner owns the object and gets its window made too.
+TEST_F(TrayIcon_State, CallbackWindowIsAHiddenTopLevelWindowOfTheFirstOwnerAndOutlivesItsIcons) {
   TTrayIcon* first = NewIcon();
   ASSERT_NE(CallbackWindow, nullptr);
   TCallbackWindow* window = CallbackWindow;
   EXPECT_EQ(window->Owner(), Owner.get());
-  EXPECT_EQ(fake::Window(window->Handle())->parent, Owner->Handle());
+  EXPECT_TRUE(Owner->HandleAllocated());
+  const fake::WindowState* state = fake::Window(window->Handle());
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->parent, nullptr);
+  EXPECT_EQ(state->style & plat::WS_CHILD, 0u);
+  EXPECT_FALSE(state->visible);
   delete first;
   NewIcon();
   EXPECT_EQ(CallbackWindow, window) << "one window for every icon, kept after the last is gone";
@@ -333,6 +347,145 @@ TEST_F(TrayIcon_State, CallbackWindowIsAChildOfTheFirstOwnerAndOutlivesItsIcons)
   EXPECT_EQ(fake::ShellIcons().at(0).hWnd, CallbackWindow->Handle());
   plain.reset();
   Owner = std::make_unique<TWinControl>(nullptr);
+}
+
+// A new taskbar holds no icon and broadcasts "TaskbarCreated" to the top-level windows; what each
+// icon then asks of the shell, in order.
+class TrayIcon_TaskbarCreated : public TrayIconTest {
+ protected:
+  static void Broadcast() {
+    plat::PostMessageA(plat::HWND_BROADCAST, plat::RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+    Application->ProcessMessages();
+  }
+  static void RestartTaskbar() {
+    fake::EndTaskbar();
+    Broadcast();
+  }
+  TTrayIcon* HiddenIcon() {
+    TTrayIcon* icon = ShownIcon();
+    icon->SetVisible(false);
+    return icon;
+  }
+  TTrayIcon* RefusedIcon() {
+    TTrayIcon* icon = NewIcon();
+    icon->SetIcon(&Red);
+    fake::FailCall("NIM_ADD");
+    EXPECT_THROW(icon->SetVisible(true), EOutOfMemory);
+    return icon;
+  }
+  static std::vector<std::string> ShownTips() {
+    std::vector<std::string> out;
+    for (const auto& i : fake::ShellIcons()) out.push_back(std::to_string(i.uID) + " " + i.tip);
+    return out;
+  }
+};
+
+TEST_F(TrayIcon_TaskbarCreated, ShownAndRefusedIconsAreAddedAgainAndHiddenOnesStayHidden) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;      // the icons before the restart
+    std::vector<std::string> calls;  // the shell calls of the broadcast
+    std::vector<std::string> shown;  // the notification area afterwards
+  };
+  const Case cases[] = {
+      {"shown, with a pending change's tip",
+       [&] { ShownIcon()->SetTipHelp("次回起動: Windows 2000"); },
+       {"ADD 1 flags 7 tip 次回起動: Windows 2000"},
+       {"1 次回起動: Windows 2000"}},
+      {"hidden", [&] { HiddenIcon(); }, {}, {}},
+      {"add refused before", [&] { RefusedIcon()->SetTipHelp("later"); }, {"ADD 1 flags 7 tip later"}, {"1 later"}},
+      {"shown, hidden, shown",
+       [&] {
+         ShownIcon();
+         HiddenIcon();
+         ShownIcon()->SetTipHelp("third");
+       },
+       {"ADD 1 flags 7 tip TipHelp", "ADD 3 flags 7 tip third"},
+       {"1 TipHelp", "3 third"}},
+      {"empty tip: the add carries none", [&] { ShownIcon()->SetTipHelp(""); }, {"ADD 1 flags 3 tip "}, {"1 "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    fake::ClearNotifyCalls();
+    RestartTaskbar();
+    EXPECT_EQ(Shell(), c.calls);
+    EXPECT_EQ(ShownTips(), c.shown);
+    EXPECT_THAT(fake::MessageBoxes(), IsEmpty());
+    for (int i = 0; i < TrayIconList->Count(); ++i) {
+      auto* icon = static_cast<TTrayIcon*>(TrayIconList->GetObject(i));
+      EXPECT_EQ(icon->Registered(), icon->Visible()) << "icon " << icon->IconID();
+    }
+    DeleteIcons();
+  }
+}
+
+TEST_F(TrayIcon_TaskbarCreated, TheIconComesBackWithItsPictureWindowAndMessage) {
+  TTrayIcon* icon = ShownIcon();
+  icon->Icon()->Assign(&Green);
+  RestartTaskbar();
+  ASSERT_EQ(fake::ShellIcons().size(), 1u);
+  const fake::ShellIcon& back = fake::ShellIcons()[0];
+  EXPECT_EQ(back.hWnd, CallbackWindow->Handle());
+  EXPECT_EQ(back.uCallbackMessage, WM_TRAYICON);
+  EXPECT_EQ(fake::IconImage(back.hIcon), Green.Image());
+  // A click on it reaches the icon again.
+  bool pressed = false;
+  icon->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { pressed = true; };
+  plat::SendMessageA(back.hWnd, back.uCallbackMessage, back.uID, plat::WM_RBUTTONDOWN);
+  EXPECT_TRUE(pressed);
+}
+
+// Another program may broadcast while the shell still holds the icon: the add is refused as a
+// duplicate, and a modify tells that the icon is there.
+TEST_F(TrayIcon_TaskbarCreated, ABroadcastWithoutARestartLeavesTheIconAsItWas) {
+  TTrayIcon* icon = ShownIcon();
+  fake::ClearNotifyCalls();
+  Broadcast();
+  EXPECT_THAT(Shell(), ElementsAre("ADD 1 flags 7 tip TipHelp refused", "MODIFY 1 flags 7 tip TipHelp"));
+  EXPECT_TRUE(icon->Registered());
+  EXPECT_EQ(fake::ShellIcons().size(), 1u);
+  EXPECT_THAT(fake::MessageBoxes(), IsEmpty());
+}
+
+// A refused add after the restart is reported as any refused add; the other icons still come back,
+// and the next broadcast tries again.
+TEST_F(TrayIcon_TaskbarCreated, ARefusedAddIsReportedAndMadeAgainAtTheNextBroadcast) {
+  TTrayIcon* first = ShownIcon();
+  TTrayIcon* second = ShownIcon();
+  fake::ClearNotifyCalls();
+  fake::EndTaskbar();
+  fake::FailCall("NIM_ADD");
+  Broadcast();
+  ASSERT_EQ(fake::MessageBoxes().size(), 1u);
+  EXPECT_EQ(fake::MessageBoxes()[0].text, std::string(kRegistrationError) + ".");
+  EXPECT_FALSE(first->Registered());
+  EXPECT_TRUE(first->Visible());
+  EXPECT_TRUE(second->Registered());
+  first->SetTipHelp("not sent");
+  RestartTaskbar();
+  // The refused add is told from a duplicate by the modify the shell refuses as well.
+  EXPECT_THAT(Shell(), ElementsAre("ADD 1 flags 7 tip TipHelp refused", "MODIFY 1 flags 7 tip TipHelp refused",
+                                   "ADD 2 flags 7 tip TipHelp", "ADD 1 flags 7 tip not sent",
+                                   "ADD 2 flags 7 tip TipHelp"));
+  EXPECT_TRUE(first->Registered());
+  EXPECT_EQ(fake::MessageBoxes().size(), 1u);
+}
+
+TEST_F(TrayIcon_TaskbarCreated, IconsStillLoadingOrInTheDesignerAreLeftAlone) {
+  TTrayIcon* loading = NewIcon();
+  loading->SetLoading(true);
+  loading->SetIcon(&Red);
+  loading->SetVisible(true);
+  auto designer = std::make_unique<TComponent>(nullptr);
+  designer->SetDesigning(true);
+  auto* designed = new TTrayIcon(designer.get());
+  designed->SetIcon(&Red);
+  designed->SetVisible(true);
+  RestartTaskbar();
+  EXPECT_THAT(Shell(), IsEmpty());
+  loading->Loaded();
+  EXPECT_THAT(Shell(), ElementsAre("ADD 1 flags 7 tip TipHelp"));
 }
 
 // The callback table: what each mouse message does, recorded as events.

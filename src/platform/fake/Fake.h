@@ -32,12 +32,15 @@ int OpenNamedObjects();
 // --- failure injection: the nth call of an operation, counted from now, fails ---
 enum class FailKind {
   Plain,    // nothing happens, the call reports failure
-  Partial,  // CopyFileA / WriteFile: part of the data reaches the target, then failure
+  Partial,  // CopyFileA / WriteFile / WritePrivateProfileStringA: part of the data reaches the target, then failure
 };
 void FailCall(const std::string& op, int nth = 1, plat::DWORD error = 5 /* ERROR_ACCESS_DENIED */,
               FailKind kind = FailKind::Plain);
 void FailAlways(const std::string& op, plat::DWORD error = 5);
-void ClearFailures();
+// A crash or power loss: from the nth failable call on (counted from now), every such call fails
+// and changes nothing, so files stay as the calls before it left them.
+void CrashAt(int nth);
+void ClearFailures();  // the crash too
 // Injections of FailCall that have not fired yet.
 int PendingFailures();
 // The operation of every call that could have been made to fail, in order (cleared with the calls).

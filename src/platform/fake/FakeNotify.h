@@ -35,5 +35,8 @@ struct ShellIcon {
 const std::vector<NotifyCall>& NotifyCalls();
 void ClearNotifyCalls();
 const std::vector<ShellIcon>& ShellIcons();  // in the order of their adding
+// The taskbar ends: every icon leaves the notification area, as when Explorer ends; the next
+// taskbar's broadcast is the test's to post.
+void EndTaskbar();
 
 }  // namespace fake

@@ -5,6 +5,9 @@
 // - SendMessageA calls the window procedure; PostMessageA queues; GetMessageA/PeekMessageA drain the
 //   queue in order. GetMessageA on an empty queue without a pending quit returns -1 (recorded as
 //   "GetMessageA(empty)") instead of waiting, so a loop under test ends when its work is done.
+//   Both take HWND_BROADCAST for every live top-level window (no WS_CHILD), hidden ones included.
+// - RegisterWindowMessageA numbers names from 0xC000 in the order they are first asked for, case
+//   ignored; the same name gives the same number until the next reset.
 // - The predefined class "BUTTON": BM_CLICK on an enabled button sends WM_COMMAND (its id,
 //   BN_CLICKED) to the parent.
 // - The dialog manager: IsDialogMessageA handles Tab / Shift+Tab (GetNextDlgTabItem, moving the

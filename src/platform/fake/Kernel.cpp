@@ -134,6 +134,24 @@ BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
   return TRUE;
 }
 
+// Windows' rule: the replaced file keeps its attributes (and permissions) and takes the
+// replacement's bytes (Wine's gives it the replacement's attributes); a read-only one stays.
+BOOL ReplaceFileA(LPCSTR replaced, LPCSTR replacement, LPCSTR backup, DWORD flags, void*, void*) {
+  fake::Record("ReplaceFileA(" + fake::Arg(replaced) + ", " + fake::Arg(replacement) + ", " + fake::Arg(backup) + ", " +
+               std::to_string(flags) + ")");
+  if (fake::ShouldFail("ReplaceFileA")) return FALSE;
+  auto& fs = FileSystem::Instance();
+  auto* target = replaced ? fs.Find(replaced) : nullptr;
+  auto* source = replacement ? fs.Find(replacement) : nullptr;
+  if (!target)
+    return Fail(replaced && fs.IsDirectory(replaced) ? ERROR_UNABLE_TO_REMOVE_REPLACED : ERROR_FILE_NOT_FOUND);
+  if (!source) return Fail(ERROR_FILE_NOT_FOUND);
+  if (target->attributes & FILE_ATTRIBUTE_READONLY) return Fail(ERROR_ACCESS_DENIED);
+  target->bytes = source->bytes;
+  fs.Remove(replacement);
+  return TRUE;
+}
+
 DWORD GetFileAttributesA(LPCSTR name) {
   if (fake::ShouldFail("GetFileAttributesA") || !name) return INVALID_FILE_ATTRIBUTES;
   auto& fs = FileSystem::Instance();

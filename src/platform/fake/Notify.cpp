@@ -68,6 +68,7 @@ namespace fake {
 const std::vector<NotifyCall>& NotifyCalls() { return S().calls; }
 void ClearNotifyCalls() { S().calls.clear(); }
 const std::vector<ShellIcon>& ShellIcons() { return S().icons; }
+void EndTaskbar() { S().icons.clear(); }
 }  // namespace fake
 
 namespace plat {

@@ -69,7 +69,8 @@ DWORD GetPrivateProfileStringA(LPCSTR app, LPCSTR key, LPCSTR def, LPSTR out, DW
 BOOL WritePrivateProfileStringA(LPCSTR app, LPCSTR key, LPCSTR value, LPCSTR file) {
   fake::Record("WritePrivateProfileStringA(" + fake::Arg(app) + ", " + fake::Arg(key) + ", " + fake::Arg(value) +
                ", " + fake::Arg(file) + ")");
-  if (fake::ShouldFail("WritePrivateProfileStringA")) return FALSE;
+  const auto failure = fake::ShouldFail("WritePrivateProfileStringA");
+  if (failure && failure->kind != fake::FailKind::Partial) return FALSE;
   if (!file) {
     fake::SetLastErrorCode(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -89,8 +90,11 @@ BOOL WritePrivateProfileStringA(LPCSTR app, LPCSTR key, LPCSTR value, LPCSTR fil
     fake::SetLastErrorCode(ERROR_ACCESS_DENIED);
     return FALSE;
   }
-  fs.Put(file, EncodeLike(Serialize(doc), f ? f->bytes : std::string()), f ? f->attributes : FILE_ATTRIBUTE_ARCHIVE);
-  return TRUE;
+  std::string bytes = EncodeLike(Serialize(doc), f ? f->bytes : std::string());
+  // Cut short: the file rewritten up to half of its new bytes.
+  if (failure) bytes.resize(bytes.size() / 2);
+  fs.Put(file, std::move(bytes), f ? f->attributes : FILE_ATTRIBUTE_ARCHIVE);
+  return failure ? FALSE : TRUE;
 }
 
 }  // namespace plat

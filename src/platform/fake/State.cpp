@@ -18,6 +18,7 @@ struct State {
   std::map<std::string, std::vector<Injection>> injections;
   std::vector<std::string> calls;
   std::vector<std::string> failable;  // every call that asked whether to fail, in order
+  int crashCountdown = 0;              // 0: no crash; 1: crashed
   plat::DWORD lastError = 0;
   plat::DWORD version = 0x0A280105;  // 5.1 build 2600, an NT system
   std::string moduleFileName = "D:\\Tools\\Tarnwick.exe";
@@ -65,10 +66,15 @@ void FailCall(const std::string& op, int nth, plat::DWORD error, FailKind kind) 
 
 void FailAlways(const std::string& op, plat::DWORD error) { S().injections[op].push_back({0, {error, FailKind::Plain}}); }
 
-void ClearFailures() { S().injections.clear(); }
+void CrashAt(int nth) { S().crashCountdown = std::max(nth, 1); }
+
+void ClearFailures() {
+  S().injections.clear();
+  S().crashCountdown = 0;
+}
 
 int PendingFailures() {
-  int pending = 0;
+  int pending = S().crashCountdown > 1;
   for (const auto& [op, list] : S().injections)
     for (const auto& injection : list) pending += injection.countdown > 0;
   return pending;
@@ -78,6 +84,11 @@ const std::vector<std::string>& FailableCalls() { return S().failable; }
 
 std::optional<Failure> ShouldFail(const std::string& op) {
   S().failable.push_back(op);
+  if (S().crashCountdown > 1) --S().crashCountdown;
+  if (S().crashCountdown == 1) {
+    S().lastError = plat::ERROR_WRITE_FAULT;
+    return Failure{plat::ERROR_WRITE_FAULT, FailKind::Plain};
+  }
   auto it = S().injections.find(op);
   if (it == S().injections.end()) return std::nullopt;
   std::optional<Failure> result;

@@ -19,6 +19,7 @@ struct Window {
 struct UserState {
   std::map<std::string, plat::WNDCLASSA> classes;  // by upper-case name
   std::map<std::string, std::string> classNames;
+  std::map<std::string, plat::UINT> registeredMessages;  // by upper-case name
   std::map<plat::UINT_PTR, Window> windows;
   plat::UINT_PTR nextHandle = 0x10000;
   std::deque<plat::MSG> queue;

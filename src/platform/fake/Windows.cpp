@@ -430,9 +430,23 @@ BOOL SystemParametersInfoA(UINT action, UINT, LPVOID value, UINT) {
   return TRUE;
 }
 
+namespace {
+std::vector<HWND> TopLevelWindows() {
+  std::vector<HWND> out;
+  for (auto& [h, w] : S().windows)
+    if (w.alive && !(w.state.style & WS_CHILD)) out.push_back(reinterpret_cast<HWND>(h));
+  return out;
+}
+}  // namespace
+
 LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
   fake::Record("SendMessageA(" + fake::Hwnd(hwnd) + ", " + Num(msg) + ", " + Num(static_cast<long long>(w)) + ", " +
                Num(l) + ")");
+  if (hwnd == HWND_BROADCAST) {
+    for (HWND top : TopLevelWindows())
+      if (Window* target = Find(top)) target->proc(top, msg, w, l);
+    return 1;
+  }
   Window* win = FindOrFail(hwnd);
   if (!win) return 0;
   return win->proc(hwnd, msg, w, l);
@@ -442,6 +456,10 @@ BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
   fake::Record("PostMessageA(" + fake::Hwnd(hwnd) + ", " + Num(msg) + ", " + Num(static_cast<long long>(w)) + ", " +
                Num(l) + ")");
   if (fake::ShouldFail("PostMessageA")) return FALSE;
+  if (hwnd == HWND_BROADCAST) {
+    for (HWND top : TopLevelWindows()) S().queue.push_back(MSG{top, msg, w, l, 0, S().cursor});
+    return TRUE;
+  }
   if (hwnd && !FindOrFail(hwnd)) return FALSE;
   S().queue.push_back(MSG{hwnd, msg, w, l, 0, S().cursor});
   return TRUE;
@@ -502,6 +520,15 @@ void PostQuitMessage(int code) {
   fake::Record("PostQuitMessage(" + Num(code) + ")");
   S().quit = true;
   S().quitCode = code;
+}
+
+UINT RegisterWindowMessageA(LPCSTR name) {
+  fake::Record("RegisterWindowMessageA(" + fake::Arg(name) + ")");
+  if (fake::ShouldFail("RegisterWindowMessageA")) return 0;
+  if (!name || !*name) return fake::SetLastErrorCode(ERROR_INVALID_PARAMETER), 0;
+  auto& numbers = S().registeredMessages;
+  auto [it, added] = numbers.emplace(Upper(name), static_cast<UINT>(0xC000 + numbers.size()));
+  return it->second;
 }
 
 LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {

@@ -7,6 +7,8 @@
 // The first line is "driver PID", so the runner can tell a driver that ran from one that Wine
 // never started. Any failure prints "error ..." and ends with exit code 1.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -340,6 +342,59 @@ void Post(State& state, Args& args) {
   Out("posted\n");
 }
 
+// The shell's record of the found window's icon ID, the first layout (as the program's own).
+NOTIFYICONDATAA IconRecord(const State& state, UINT id) {
+  NOTIFYICONDATAA data = {};
+  data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+  data.hWnd = NeedWindow(state);
+  data.uID = id;
+  return data;
+}
+
+// A modify that changes nothing succeeds only for an icon the shell holds.
+bool ShellHolds(const State& state, UINT id) {
+  NOTIFYICONDATAA data = IconRecord(state, id);
+  return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
+}
+
+// What a dying taskbar does to the icon: the shell forgets it, the program is not told.
+void IconDelete(State& state, Args& args) {
+  auto id = static_cast<UINT>(Number(args.Next()));
+  NOTIFYICONDATAA data = IconRecord(state, id);
+  if (!Shell_NotifyIconA(NIM_DELETE, &data)) Fail("the shell holds no icon %u of the window", id);
+  Out("icon-deleted %u\n", id);
+}
+
+void IconThere(State& state, Args& args) {
+  auto id = static_cast<UINT>(Number(args.Next()));
+  WaitFor(state, "the icon", [&]() -> HWND { return ShellHolds(state, id) ? state.window : nullptr; });
+  Out("icon-there %u\n", id);
+}
+
+void IconGone(State& state, Args& args) {
+  auto id = static_cast<UINT>(Number(args.Next()));
+  WaitFor(state, "the icon to go",
+          [&]() -> HWND { return ShellHolds(state, id) ? nullptr : reinterpret_cast<HWND>(1); });
+  Out("icon-gone %u\n", id);
+}
+
+// What a new taskbar does: the registered message to every top-level window.
+void Broadcast(State&, Args& args) {
+  std::string name = Arg(args.Next());
+  UINT message = RegisterWindowMessageA(name.c_str());
+  if (!message || !PostMessageA(HWND_BROADCAST, message, 0, 0))
+    Fail("cannot broadcast %s (%lu)", name.c_str(), GetLastError());
+  Out("broadcast %s\n", name.c_str());
+}
+
+// The tip the notification area shows while the pointer rests on an icon.
+void Tip(State& state, Args&) {
+  HWND tooltip = WaitFor(state, "a shown tip", [] { return VisibleOfClass("tooltips_class32"); });
+  std::string report = AskHook(state, tooltip, e2ehook::kReadTipMessage, 0);
+  if (report.compare(0, 4, "tip ") != 0) Fail("the tip was not read: %s", report.c_str());
+  Out("%s window %p\n", report.c_str(), static_cast<void*>(tooltip));
+}
+
 void Menu(State& state, Args&) {
   state.menu = nullptr;
   OpenMenu(state);
@@ -452,6 +507,11 @@ constexpr Command kCommands[] = {
     {"child", Child, "CLASS", "wait for a window of CLASS inside the found one -> window ..."},
     {"gone", Gone, "CLASS CAPTION", "wait until no such top-level window is left -> gone"},
     {"post", Post, "MSG WPARAM LPARAM", "post to the found window (numbers or WM_ names) -> posted"},
+    {"icon-delete", IconDelete, "ID", "the shell forgets the found window's icon ID -> icon-deleted ID"},
+    {"icon-there", IconThere, "ID", "wait until the shell holds the found window's icon ID -> icon-there ID"},
+    {"icon-gone", IconGone, "ID", "wait until the shell holds no icon ID of the found window -> icon-gone ID"},
+    {"broadcast", Broadcast, "NAME", "post the registered message NAME to every top-level window -> broadcast NAME"},
+    {"tip", Tip, "", "wait for a shown tooltip (the pointer on an icon), read its text -> tip HEX window HWND"},
     {"menu", Menu, "", "wait for the open popup menu, read its items -> menu N, item ..."},
     {"choose", ChooseItem, "INDEX", "pick item INDEX of the open menu with the keys -> chose INDEX"},
     {"escape", Escape, "", "close the open menu -> escaped"},

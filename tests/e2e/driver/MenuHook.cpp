@@ -3,6 +3,8 @@
 // registered message to the open menu window with the menu handle as wParam; the hook writes the
 // items into the driver's named mapping before the send returns.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstring>
@@ -73,6 +75,29 @@ void DumpScroll(HWND window, int bar) {
   CloseHandle(mapping);
 }
 
+// A tooltip keeps its text in the process that made it (the taskbar's, for an icon's tip).
+void DumpTip(HWND tooltip) {
+  HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, e2ehook::kMappingName);
+  if (!mapping) return;
+  if (char* view = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, e2ehook::kMappingSize))) {
+    char text[4096] = {};  // the control copies up to 1024 bytes (INFOTIPSIZE)
+    TTTOOLINFOA info = {};
+    info.cbSize = sizeof info;
+    info.lpszText = text;
+    if (SendMessageA(tooltip, TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&info))) {
+      char* out = view;
+      out += snprintf(out, e2ehook::kMappingSize, "tip ");
+      const char* shown = info.lpszText == text ? text : "";
+      Hex(out, view + e2ehook::kMappingSize - 1, reinterpret_cast<const unsigned char*>(shown), strlen(shown));
+      *out = '\0';
+    } else {
+      snprintf(view, e2ehook::kMappingSize, "error no tool");
+    }
+    UnmapViewOfFile(view);
+  }
+  CloseHandle(mapping);
+}
+
 }  // namespace
 
 // Exported undecorated on i686 too (the build links with --kill-at): the driver asks for this name.
@@ -87,7 +112,9 @@ LRESULT CALLBACK E2EMenuHook(int code, WPARAM wParam, LPARAM lParam) noexcept {
     static const UINT readMenu = RegisterWindowMessageA(e2ehook::kReadMenuMessage);
     static const UINT readScroll = RegisterWindowMessageA(e2ehook::kReadScrollMessage);
     if (message->message == readMenu) DumpMenu(reinterpret_cast<HMENU>(message->wParam));
+    static const UINT readTip = RegisterWindowMessageA(e2ehook::kReadTipMessage);
     if (message->message == readScroll) DumpScroll(message->hwnd, static_cast<int>(message->wParam));
+    if (message->message == readTip) DumpTip(message->hwnd);
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }

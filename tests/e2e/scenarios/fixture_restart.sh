@@ -7,7 +7,7 @@ source "$(dirname "$0")/../lib.sh"
 e2e_begin fixture_restart
 
 mkdir -p "$E2E_C/fixture"
-cp "$E2E_WIN64/tests/e2e/e2e_fixture_tray.exe" "$E2E_C/fixture/"
+cp "$E2E_BUILD/tests/e2e/e2e_fixture_tray.exe" "$E2E_C/fixture/"
 log=$E2E_C/fixture/fixture.log
 wine_start fixture 'C:\fixture\e2e_fixture_tray.exe'
 

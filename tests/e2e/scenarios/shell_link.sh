@@ -5,7 +5,7 @@ set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 e2e_begin shell_link
 
-cp "$E2E_WIN64/tests/e2e/e2e_link_probe.exe" "$E2E_C/e2e/"
+cp "$E2E_BUILD/tests/e2e/e2e_link_probe.exe" "$E2E_C/e2e/"
 status=0
 wine_run 60 'C:\e2e\e2e_link_probe.exe' >"$E2E_DIR/probe.out" || status=$?
 iconv -f CP932 -t UTF-8 "$E2E_DIR/probe.out"

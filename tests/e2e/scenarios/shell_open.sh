@@ -6,7 +6,7 @@ set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 e2e_begin shell_open
 
-cp "$E2E_WIN64/tests/e2e/e2e_open_probe.exe" "$E2E_C/e2e/"
+cp "$E2E_BUILD/tests/e2e/e2e_open_probe.exe" "$E2E_C/e2e/"
 probe() {  # NAME COMMAND: output in $E2E_DIR/NAME.out (a file: the started editor inherits it)
   local status=0
   wine_run 60 'C:\e2e\e2e_open_probe.exe' "$2" >"$E2E_DIR/$1.raw" || status=$?
@@ -27,8 +27,8 @@ e2e_shot editor
 wine_run 30 taskkill /im notepad.exe >/dev/null 2>&1 || true
 
 # The address the build was configured with, not the one the probe names.
-url=$(sed -n 's/^TARNWICK_DOWNLOAD_URL:[A-Z]*=//p' "$E2E_WIN64/CMakeCache.txt")
-[ -n "$url" ] || fail "the win64 build names no download address"
+url=$(sed -n 's/^TARNWICK_DOWNLOAD_URL:[A-Z]*=//p' "$E2E_BUILD/CMakeCache.txt")
+[ -n "$url" ] || fail "$E2E_BUILD names no download address"
 probe page url || fail "the download page did not open: $(cat "$E2E_DIR/page.out")"
 expect_eq "$(awk '$1 == "url" { print $2 }' "$E2E_DIR/page.out")" "$url" "the address the probe opened"
 eventually 10 grep -qxF "$url" "$WINEPREFIX/browser.log" || fail "the browser was not given exactly $url: $(cat "$WINEPREFIX/browser.log" 2>/dev/null)"

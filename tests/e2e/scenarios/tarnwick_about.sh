@@ -9,7 +9,7 @@ source "$E2E_SOURCE/tarnwick.sh"
 install_program
 
 # The program file's version resource, as other programs see it.
-cp "$E2E_WIN64/tests/e2e/e2e_version_probe.exe" "$E2E_C/e2e/" || fail "the win64 build lacks the version probe"
+cp "$E2E_BUILD/tests/e2e/e2e_version_probe.exe" "$E2E_C/e2e/" || fail "$E2E_BUILD lacks the version probe"
 wine_run 30 'C:\e2e\e2e_version_probe.exe' "$TARNWICK" >"$E2E_DIR/version.out" || fail "version probe: $(cat "$E2E_DIR/version.out")"
 version() { tr -d '\r' <"$E2E_DIR/version.out"; }
 expect_eq "$(version | grep '^fixed')" "fixed file 0.3.3.9 product 0.3.3.9" "fixed version info"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Choosing a boot entry with Windows 2000's version (the privilege path): the icon's entry item and
-# the main window's button ask the same; Cancel leaves the boot file as it was and a restore copy;
+# the main window's button ask the same; Cancel leaves the boot file as it was and no restore copy;
 # OK writes timeout=0 and default=the entry's key and requests the restart, which ends the
 # program and runs the Startup folder (a marker program there proves it); the next start puts the original bytes back and deletes the restore copy.
 set -euo pipefail
@@ -24,7 +24,7 @@ grep -q '^button 2 ' <<<"$DRIVEN" || fail "the confirmation has no Cancel"
 e2e_shot confirmation
 drive press 2
 cmp -s "$TW_BOOT" "$E2E_DIR/original" || fail "Cancel changed the boot file"
-cmp -s "$TW_RESTORE" "$E2E_DIR/original" || fail "no restore copy of the boot file after Cancel"
+[ ! -e "$TW_RESTORE" ] || fail "Cancel left a restore copy"
 
 # The main window, restored as its "再起動" item would; its second button is the same entry.
 drive find TMainForm Tarnwick2000 post WM_SYSCOMMAND SC_RESTORE 0 visible 1 children

@@ -27,7 +27,7 @@ show() {  # RUN LIMIT
   tw_start "$run"
   # One driver run per step keeps the cases quick: the box is read, closed, then the menu opened.
   drive timeout $((limit * 1000)) ${error:+box press 1} \
-    find TMainForm Tarnwick2000 child TCallbackWindow post "$E2E_ICON_MESSAGE" 1 WM_RBUTTONDOWN menu windows
+    find TCallbackWindow - post "$E2E_ICON_MESSAGE" 1 WM_RBUTTONDOWN menu windows
   if [ -n "$error" ]; then
     text=$(driven_field box text)
     if [ "$error" = located ]; then
@@ -47,8 +47,8 @@ show() {  # RUN LIMIT
     for caption in - 最新版ダウンロード バージョン情報 常駐終了; do sjis_hex "$caption" && echo; done
   } | sed 's/^2d$/-/' >"$E2E_DIR/menu.want"
   expect_eq "$menu" "$(cat "$E2E_DIR/menu.want")" "$run: menu"
-  tray_empty && fail "$run: no icon in the notification area"
-  return 0
+  # The taskbar paints a new icon a moment after the program adds it.
+  eventually 5 tray_shown || fail "$run: no icon in the notification area"
 }
 
 quit() {  # RUN: "常駐終了" from the open menu ends the program and takes the icon away

@@ -9,8 +9,8 @@ source "$E2E_SOURCE/tarnwick.sh"
 
 folder=$E2E_C/ソフト
 mkdir -p "$folder"
-cp "$E2E_WIN64/src/tarnwick.exe" "$folder/表示.exe"
-cp "$E2E_WIN64/tests/e2e/e2e_link_probe.exe" "$E2E_C/e2e/"
+cp "$E2E_BUILD/src/tarnwick.exe" "$folder/表示.exe"
+cp "$E2E_BUILD/tests/e2e/e2e_link_probe.exe" "$E2E_C/e2e/"
 sample_boot_ini >"$TW_BOOT"
 cp "$TW_BOOT" "$E2E_DIR/original"
 

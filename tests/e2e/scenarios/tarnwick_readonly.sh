@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # A boot file with the usual attributes of a real one (read-only, hidden, system), the program run
 # by a plain user who really cannot write it: the entries are shown; a Cancel and then an OK that
-# cannot write leave the boot file and its attributes as they were, the error names the boot
-# file, and the program stays resident; the next start removes the restore copy without an error
-# and lists the entries again. Then the user clears the read-only attribute alone: the change is
-# written, and the start after the restart puts the original bytes back over the hidden file.
+# cannot write leave the boot file and its attributes as they were and no restore copy, the error
+# names the boot file, and the program stays resident; the next start shows no error and lists the
+# entries again. Then the user clears the read-only attribute alone: the change replaces the boot
+# file whole, which stays hidden and system, and the start after the restart puts the original
+# bytes back over the hidden file.
 #
 # What Wine makes of the attributes (wine 8.0 on ext4): read-only is the unix mode (the write bits
 # go, r--r--r--); hidden and system live in the extended attribute user.DOSATTRIB ("0x6"). Wine's
@@ -46,13 +47,12 @@ tw_menu
 expect_eq "$(menu_items)" "$(tw_full_menu "Microsoft Windows XP Professional" "Windows 2000 Professional" "Microsoft Windows")" \
   "the menu with a read-only boot file"
 
-# Cancel: the restore copy is taken, and stays one the program can replace and delete.
+# Cancel: the restore copy taken goes again.
 drive choose "$(menu_index "$key_entry")"
 tw_box_is 再起動 "$confirmation"
 drive press 2
 boot_as_it_was "after Cancel"
-cmp -s "$TW_RESTORE" "$E2E_DIR/original" || fail "no restore copy of the boot file after Cancel"
-as_user_can_write "$TW_RESTORE" || fail "the restore copy kept the read-only attribute"
+[ ! -e "$TW_RESTORE" ] || fail "Cancel left a restore copy"
 
 # OK: the first write is refused; nothing else happens, no restart either.
 tw_menu
@@ -63,12 +63,12 @@ tw_box_is "$TW_TITLE" 'C:\Boot.Ini に書き込めません.'
 e2e_shot refused
 drive press 1
 boot_as_it_was "after the refused write"
-cmp -s "$TW_RESTORE" "$E2E_DIR/original" || fail "the restore copy changed"
+[ ! -e "$TW_RESTORE" ] || fail "the refused write left a restore copy"
 [ ! -e "$E2E_DIR/tarnwick.rc" ] || fail "the program ended after the refused write"
 expect_restarts 0 "after the refused write"
 tw_quit tarnwick  # still resident: the menu opens and quits it
 
-# The next start: nothing to put back, the restore copy goes, no message, the entries again.
+# The next start: nothing to put back, no message, the entries again.
 tw_start tarnwick2
 tw_menu
 expect_eq "$(menu_items)" "$(tw_full_menu "Microsoft Windows XP Professional" "Windows 2000 Professional" "Microsoft Windows")" \
@@ -85,6 +85,8 @@ expect_eq "$(dos_attributes 'C:\Boot.Ini')" AHS "the boot file's attributes with
 tw_menu
 drive choose "$(menu_index "$key_entry")"
 tw_confirm_change tarnwick2 'multi(0)disk(0)rdisk(0)partition(2)\WINNT' "$confirmation"
+expect_eq "$(dos_attributes 'C:\Boot.Ini')" AHS "the changed boot file's attributes"
+as_user_can_write "$TW_RESTORE" || fail "the restore copy kept the read-only attribute"
 tw_restarted tarnwick3
 expect_eq "$(dos_attributes 'C:\Boot.Ini')" AHS "the restored boot file's attributes"
 tw_quit tarnwick3

@@ -8,12 +8,12 @@ source "$(dirname "$0")/../lib.sh"
 e2e_begin tarnwick_shell
 source "$E2E_SOURCE/tarnwick.sh"
 
-cp "$E2E_WIN64/tests/e2e/e2e_link_probe.exe" "$E2E_C/e2e/"
+cp "$E2E_BUILD/tests/e2e/e2e_link_probe.exe" "$E2E_C/e2e/"
 # The boot file's editor records what it was given instead of opening a window.
 wine_run 30 reg add 'HKCR\inifile\shell\open\command' /ve /f \
   /d 'C:\windows\system32\cmd.exe /c echo %1>C:\e2e\editor.log' >/dev/null
-url=$(sed -n 's/^TARNWICK_DOWNLOAD_URL:[A-Z]*=//p' "$E2E_WIN64/CMakeCache.txt")
-[ -n "$url" ] || fail "the win64 build names no download address"
+url=$(sed -n 's/^TARNWICK_DOWNLOAD_URL:[A-Z]*=//p' "$E2E_BUILD/CMakeCache.txt")
+[ -n "$url" ] || fail "$E2E_BUILD names no download address"
 
 sample_boot_ini >"$TW_BOOT"
 tw_start tarnwick

@@ -2,8 +2,9 @@
 # Two installations, one boot file: a dual-boot machine has the program in each Windows, in
 # different folders, each with its own copies. Here both run in one prefix, one at a time: A
 # (C:\Tarnwick) switches into B's system, B (C:\Other) switches back into A's, each with a real
-# restart; A's start puts the original back. The user then edits the boot file and later starts
-# B: B's stale restore copy (the file as A had changed it) goes and the user's bytes stay.
+# restart; A's start puts back what is still its own ("timeout": "default" is B's, which is the
+# file's before A's change) and says so. The user then edits the boot file and later starts B: B's
+# stale restore copy (the file as A had changed it) goes and the user's bytes stay.
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 e2e_begin tarnwick_two_installs
@@ -41,10 +42,13 @@ drive choose "$(menu_index "$TW_ENTRY_PREFIX$a_system")"
 tw_confirm_change b "$a_key" "${a_system}を起動します。よろしいですか。"
 cmp -s "$B_RESTORE" "$E2E_DIR/changed-by-a" || fail "B's restore copy is not the file as A had changed it"
 
-# A comes up: the boot file holds exactly A's change as B left it, so the original bytes go back.
-tw_restarted a2
-drive windows
-tw_no_box "A's start after B's change"
+# A comes up: the boot file holds B's change on top of A's. Of A's two values only "timeout" is
+# still A's, so only it goes back; "default" stays B's, the original's default.
+tw_start a2
+tw_box_is "$TW_TITLE" 'C:\Boot.Ini は変更後に編集されていたため、timeout だけを元に戻しました。'
+drive press 1
+tw_content_is "$E2E_DIR/original" "A's start after B's change"
+[ ! -e "$TW_RESTORE" ] || fail "A's restore copy was not deleted"
 
 # The user edits the boot file (another timeout, another default), then starts B's system from
 # the boot menu.

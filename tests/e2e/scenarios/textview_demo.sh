@@ -7,7 +7,7 @@ source "$(dirname "$0")/../lib.sh"
 e2e_begin textview_demo
 
 mkdir -p "$E2E_C/Demo"
-cp "$E2E_WIN64/examples/textviewdemo.exe" "$E2E_C/Demo/" || fail "the win64 build lacks textviewdemo.exe (scripts/build)"
+cp "$E2E_BUILD/examples/textviewdemo.exe" "$E2E_C/Demo/" || fail "$E2E_BUILD lacks textviewdemo.exe (scripts/build)"
 
 # CR LF, LF alone, empty lines, a kanji line long enough to fold several times, lines of every
 # length from 40 to 120 bytes (so that folding one column wider or narrower changes the rows), and
