@@ -84,6 +84,7 @@ struct Call {
       plat::real::SetLastError(refusal);
       return FailedResult<R>(name, refusal);
     }
+    if constexpr (requires { Rule<F>::Call(arguments...); }) return Rule<F>::Call(arguments...);
     return Real(arguments...);
   }
 };

@@ -82,6 +82,22 @@ DWORD Rule<MoveFileExA>::Refusal(LPCSTR, LPCSTR to, DWORD flags) {
 
 DWORD Rule<WritePrivateProfileStringA>::Refusal(LPCSTR, LPCSTR, LPCSTR, LPCSTR file) { return WriteRefusal(file); }
 
+DWORD Rule<ReplaceFileA>::Refusal(LPCSTR replaced, LPCSTR, LPCSTR, DWORD, void*, void*) {
+  return WriteRefusal(replaced);
+}
+
+BOOL Rule<ReplaceFileA>::Call(LPCSTR replaced, LPCSTR replacement, LPCSTR backup, DWORD flags, void* exclude,
+                              void* reserved) {
+  const DWORD attributes = AttributesOf(replaced);
+  const BOOL ok = real::ReplaceFileA(replaced, replacement, backup, flags, exclude, reserved);
+  if (ok && IsFile(attributes)) {
+    const DWORD error = real::GetLastError();
+    real::SetFileAttributesA(replaced, attributes);
+    real::SetLastError(error);
+  }
+  return ok;
+}
+
 BOOL Rule<WriteFile>::Cut(HANDLE file, LPCVOID bytes, DWORD size, DWORD* written, void* overlapped) {
   const DWORD error = real::GetLastError();
   real::WriteFile(file, bytes, size / 2, written, overlapped);

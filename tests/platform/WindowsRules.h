@@ -45,6 +45,14 @@ struct Rule<plat::WriteFile> {
                         void* overlapped);
 };
 
+// Windows keeps the replaced file's attributes; Wine renames the replacement into place with its own.
+template <>
+struct Rule<plat::ReplaceFileA> {
+  static plat::DWORD Refusal(plat::LPCSTR replaced, plat::LPCSTR, plat::LPCSTR, plat::DWORD, void*, void*);
+  static plat::BOOL Call(plat::LPCSTR replaced, plat::LPCSTR replacement, plat::LPCSTR backup, plat::DWORD flags,
+                         void* exclude, void* reserved);
+};
+
 template <auto& F>
 inline constexpr bool kCuttable = requires { Rule<F>::Cut; };
 
