@@ -2,7 +2,9 @@
 # Every Windows program and DLL of a build (or the program files given) imports only functions on
 # the reviewed list of its architecture: tests/imports/x86.txt (each there since Windows 2000 SP4)
 # or tests/imports/x64.txt (since Windows XP x64). A function that is not on it is named with the
-# program; so is a program that objdump cannot read or that imports nothing.
+# program; so is a program that objdump cannot read or that imports nothing. The unit test
+# programs (tests/unit/) run only under Wine: they may import any function, but only from the
+# system's own DLLs, so that no runtime DLL of the compiler stands between them and what ships.
 #   tests/check-imports.sh DIR|FILE...
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -36,6 +38,7 @@ load_list() {  # ARCH
 load_list x86
 load_list x64
 
+system_dlls="kernel32 user32 gdi32 advapi32 shell32 ole32 version comctl32 msvcrt"
 programs=()
 windows_programs programs "$@" || exit 1
 status=0
@@ -45,6 +48,12 @@ for program in "${programs[@]}"; do
   if [ ${#imports[@]} -eq 0 ]; then
     echo "FAIL: $program: objdump finds no import at all"
     status=1
+    continue
+  fi
+  if [[ $program == */tests/unit/* ]]; then
+    for dll in $(printf '%s\n' "${imports[@]}" | cut -d'!' -f1 | sort -u); do
+      [[ " $system_dlls " == *" $dll "* ]] || { echo "FAIL: $program imports from $dll.dll, not a DLL of the system"; status=1; }
+    done
     continue
   fi
   for import in "${imports[@]}"; do

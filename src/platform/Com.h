@@ -2,6 +2,7 @@
 // COM and the shell's link object. The interfaces are laid out as the documented vtables
 // (IUnknown first, then each interface's methods in their documented order, stdcall on i686), so
 // in the Windows build a pointer handed out by the system is called through them directly.
+#include "platform/Calls.h"
 #include "platform/Types.h"
 
 namespace plat {
@@ -128,11 +129,16 @@ PLAT_CHECK_WINAPI(IPersistFile, SaveCompleted);
 PLAT_CHECK_WINAPI(IPersistFile, GetCurFile);
 #undef PLAT_CHECK_WINAPI
 
-// S_OK, or S_FALSE when the thread had COM already: both must be matched by CoUninitialize.
-HRESULT CoInitialize(LPVOID pvReserved);
-void CoUninitialize();
-HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContext, REFIID riid, LPVOID* ppv);
-// Frees task memory, item identifier lists from the shell among it.
-void CoTaskMemFree(LPVOID pv);
+// Every function of this header, once: declared here, forwarded by platform/win32/, answered by the
+// tests' implementation (platform/Calls.h).
+#define PLAT_COM_CALLS(X)                                                                                              \
+  /* S_OK, or S_FALSE when the thread had COM already: both must be matched by CoUninitialize. */                      \
+  X(HRESULT, CoInitialize, (LPVOID pvReserved), (pvReserved))                                                          \
+  X(void, CoUninitialize, (), ())                                                                                      \
+  X(HRESULT, CoCreateInstance, (REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContext, REFIID riid, LPVOID* ppv),   \
+    (rclsid, pUnkOuter, dwClsContext, riid, ppv))                                                                      \
+  /* Frees task memory, item identifier lists from the shell among it. */                                              \
+  X(void, CoTaskMemFree, (LPVOID pv), (pv))
+PLAT_COM_CALLS(PLAT_DECLARE)
 
 }  // namespace plat

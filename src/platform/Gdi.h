@@ -1,5 +1,6 @@
 #pragma once
 // Drawing (gdi32), painting and the standard scroll bars of a window (user32).
+#include "platform/Calls.h"
 #include "platform/Types.h"
 
 namespace plat {
@@ -101,40 +102,45 @@ constexpr WORD VK_UP = 0x26;
 constexpr WORD VK_RIGHT = 0x27;
 constexpr WORD VK_DOWN = 0x28;
 
-// Objects and device contexts.
-HFONT CreateFontIndirectA(const LOGFONTA* lplf);
-HBRUSH CreateSolidBrush(COLORREF color);
-HGDIOBJ GetStockObject(int i);
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h);
-BOOL DeleteObject(HGDIOBJ ho);
-HDC CreateCompatibleDC(HDC hdc);
-BOOL DeleteDC(HDC hdc);
-HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy);
-HDC GetDC(HWND hWnd);
-int ReleaseDC(HWND hWnd, HDC hDC);
-int GetDeviceCaps(HDC hdc, int index);
-
-// Text and pixels.
-COLORREF SetTextColor(HDC hdc, COLORREF color);
-COLORREF SetBkColor(HDC hdc, COLORREF color);
-int SetBkMode(HDC hdc, int mode);
-COLORREF GetSysColor(int nIndex);  // user32: COLOR_WINDOW, COLOR_BTNFACE, ...
-BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString, UINT c, const int* lpDx);
-BOOL GetTextExtentPointA(HDC hdc, LPCSTR lpString, int c, SIZE* lpsz);
-BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* lptm);
-int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
-BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
-
-// Painting.
-HDC BeginPaint(HWND hWnd, PAINTSTRUCT* lpPaint);
-BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
-BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
-BOOL UpdateWindow(HWND hWnd);
-
-// Standard scroll bars. A range whose minimum equals its maximum hides the bar.
-BOOL SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw);
-int SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw);
-BOOL GetScrollRange(HWND hWnd, int nBar, int* lpMinPos, int* lpMaxPos);
-int GetScrollPos(HWND hWnd, int nBar);
+// Every function of this header, once: declared here, forwarded by platform/win32/, answered by the
+// tests' implementation (platform/Calls.h).
+#define PLAT_GDI_CALLS(X)                                                                                              \
+  /* Objects and device contexts. */                                                                                   \
+  X(HFONT, CreateFontIndirectA, (const LOGFONTA* lplf), (lplf))                                                        \
+  X(HBRUSH, CreateSolidBrush, (COLORREF color), (color))                                                               \
+  X(HGDIOBJ, GetStockObject, (int i), (i))                                                                             \
+  X(HGDIOBJ, SelectObject, (HDC hdc, HGDIOBJ h), (hdc, h))                                                             \
+  X(BOOL, DeleteObject, (HGDIOBJ ho), (ho))                                                                            \
+  X(HDC, CreateCompatibleDC, (HDC hdc), (hdc))                                                                         \
+  X(BOOL, DeleteDC, (HDC hdc), (hdc))                                                                                  \
+  X(HBITMAP, CreateCompatibleBitmap, (HDC hdc, int cx, int cy), (hdc, cx, cy))                                         \
+  X(HDC, GetDC, (HWND hWnd), (hWnd))                                                                                   \
+  X(int, ReleaseDC, (HWND hWnd, HDC hDC), (hWnd, hDC))                                                                 \
+  X(int, GetDeviceCaps, (HDC hdc, int index), (hdc, index))                                                            \
+  /* Text and pixels. */                                                                                               \
+  X(COLORREF, SetTextColor, (HDC hdc, COLORREF color), (hdc, color))                                                   \
+  X(COLORREF, SetBkColor, (HDC hdc, COLORREF color), (hdc, color))                                                     \
+  X(int, SetBkMode, (HDC hdc, int mode), (hdc, mode))                                                                  \
+  X(COLORREF, GetSysColor, (int nIndex), (nIndex)) /* user32: COLOR_WINDOW, COLOR_BTNFACE, ... */                      \
+  X(BOOL, ExtTextOutA, (HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString, UINT c,              \
+                        const int* lpDx),                                                                              \
+    (hdc, x, y, options, lprect, lpString, c, lpDx))                                                                   \
+  X(BOOL, GetTextExtentPointA, (HDC hdc, LPCSTR lpString, int c, SIZE* lpsz), (hdc, lpString, c, lpsz))                \
+  X(BOOL, GetTextMetricsA, (HDC hdc, TEXTMETRICA* lptm), (hdc, lptm))                                                  \
+  X(int, FillRect, (HDC hDC, const RECT* lprc, HBRUSH hbr), (hDC, lprc, hbr))                                          \
+  X(BOOL, BitBlt, (HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop),                      \
+    (hdc, x, y, cx, cy, hdcSrc, x1, y1, rop))                                                                          \
+  /* Painting. */                                                                                                      \
+  X(HDC, BeginPaint, (HWND hWnd, PAINTSTRUCT* lpPaint), (hWnd, lpPaint))                                               \
+  X(BOOL, EndPaint, (HWND hWnd, const PAINTSTRUCT* lpPaint), (hWnd, lpPaint))                                          \
+  X(BOOL, InvalidateRect, (HWND hWnd, const RECT* lpRect, BOOL bErase), (hWnd, lpRect, bErase))                        \
+  X(BOOL, UpdateWindow, (HWND hWnd), (hWnd))                                                                           \
+  /* Standard scroll bars. A range whose minimum equals its maximum hides the bar. */                                  \
+  X(BOOL, SetScrollRange, (HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw),                               \
+    (hWnd, nBar, nMinPos, nMaxPos, bRedraw))                                                                           \
+  X(int, SetScrollPos, (HWND hWnd, int nBar, int nPos, BOOL bRedraw), (hWnd, nBar, nPos, bRedraw))                     \
+  X(BOOL, GetScrollRange, (HWND hWnd, int nBar, int* lpMinPos, int* lpMaxPos), (hWnd, nBar, lpMinPos, lpMaxPos))       \
+  X(int, GetScrollPos, (HWND hWnd, int nBar), (hWnd, nBar))
+PLAT_GDI_CALLS(PLAT_DECLARE)
 
 }  // namespace plat

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Calls.h"
 #include "platform/Types.h"
 
 namespace plat {
@@ -37,35 +38,45 @@ constexpr DWORD OPEN_EXISTING = 3;
 constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFF;
 inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-1));
 
-BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists);
-BOOL DeleteFileA(LPCSTR lpFileName);
 constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
 constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x8;
-BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
-// Windows 2000 and later. The replaced file keeps its attributes and permissions and takes the
-// replacement's bytes; only the forms without a backup file and without flags.
-BOOL ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName, LPCSTR lpBackupFileName,
-                  DWORD dwReplaceFlags, void* lpExclude, void* lpReserved);
-DWORD GetFileAttributesA(LPCSTR lpFileName);
-BOOL SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes);
 
-// Only the forms the class library uses: no security attributes, no template file.
-HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, void* lpSecurityAttributes,
-                   DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE hTemplateFile);
-DWORD GetFileSize(HANDLE hFile, DWORD* lpFileSizeHigh);
-BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, DWORD* lpNumberOfBytesRead,
-              void* lpOverlapped);
-BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, DWORD* lpNumberOfBytesWritten,
-               void* lpOverlapped);
-BOOL CloseHandle(HANDLE hObject);
-
-// A named mutex of the caller's session (Windows 2000 has them): when the name is taken already, the
-// handle is to that object and GetLastError() gives ERROR_ALREADY_EXISTS. No security attributes.
-HANDLE CreateMutexA(void* lpMutexAttributes, BOOL bInitialOwner, LPCSTR lpName);
-
-DWORD GetVersion();
-DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
-DWORD GetLastError();
-void SetLastError(DWORD dwErrCode);
+// Every function of this header, once: declared here, forwarded by platform/win32/, answered by the
+// tests' implementation (platform/Calls.h).
+#define PLAT_KERNEL_CALLS(X)                                                                                           \
+  X(BOOL, CopyFileA, (LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists),                            \
+    (lpExistingFileName, lpNewFileName, bFailIfExists))                                                                \
+  X(BOOL, DeleteFileA, (LPCSTR lpFileName), (lpFileName))                                                              \
+  X(BOOL, MoveFileExA, (LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags),                               \
+    (lpExistingFileName, lpNewFileName, dwFlags))                                                                      \
+  /* Windows 2000 and later. The replaced file keeps its attributes and permissions and takes the */                   \
+  /* replacement's bytes; only the forms without a backup file and without flags. */                                   \
+  X(BOOL, ReplaceFileA, (LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName, LPCSTR lpBackupFileName,            \
+                         DWORD dwReplaceFlags, void* lpExclude, void* lpReserved),                                     \
+    (lpReplacedFileName, lpReplacementFileName, lpBackupFileName, dwReplaceFlags, lpExclude, lpReserved))              \
+  X(DWORD, GetFileAttributesA, (LPCSTR lpFileName), (lpFileName))                                                      \
+  X(BOOL, SetFileAttributesA, (LPCSTR lpFileName, DWORD dwFileAttributes), (lpFileName, dwFileAttributes))             \
+  /* Only the forms the class library uses: no security attributes, no template file. */                               \
+  X(HANDLE, CreateFileA, (LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, void* lpSecurityAttributes,     \
+                          DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE hTemplateFile),              \
+    (lpFileName, dwDesiredAccess, dwShareMode, lpSecurityAttributes, dwCreationDisposition, dwFlagsAndAttributes,      \
+     hTemplateFile))                                                                                                   \
+  X(DWORD, GetFileSize, (HANDLE hFile, DWORD* lpFileSizeHigh), (hFile, lpFileSizeHigh))                                \
+  X(BOOL, ReadFile, (HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, DWORD* lpNumberOfBytesRead,            \
+                     void* lpOverlapped),                                                                              \
+    (hFile, lpBuffer, nNumberOfBytesToRead, lpNumberOfBytesRead, lpOverlapped))                                        \
+  X(BOOL, WriteFile, (HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, DWORD* lpNumberOfBytesWritten,      \
+                      void* lpOverlapped),                                                                             \
+    (hFile, lpBuffer, nNumberOfBytesToWrite, lpNumberOfBytesWritten, lpOverlapped))                                    \
+  X(BOOL, CloseHandle, (HANDLE hObject), (hObject))                                                                    \
+  /* A named mutex of the caller's session (Windows 2000 has them): when the name is taken already, the */             \
+  /* handle is to that object and GetLastError() gives ERROR_ALREADY_EXISTS. No security attributes. */                \
+  X(HANDLE, CreateMutexA, (void* lpMutexAttributes, BOOL bInitialOwner, LPCSTR lpName),                                \
+    (lpMutexAttributes, bInitialOwner, lpName))                                                                        \
+  X(DWORD, GetVersion, (), ())                                                                                         \
+  X(DWORD, GetModuleFileNameA, (HMODULE hModule, LPSTR lpFilename, DWORD nSize), (hModule, lpFilename, nSize))         \
+  X(DWORD, GetLastError, (), ())                                                                                       \
+  X(void, SetLastError, (DWORD dwErrCode), (dwErrCode))
+PLAT_KERNEL_CALLS(PLAT_DECLARE)
 
 }  // namespace plat

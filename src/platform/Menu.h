@@ -1,5 +1,6 @@
 #pragma once
 // Popup menus.
+#include "platform/Calls.h"
 #include "platform/Types.h"
 
 namespace plat {
@@ -16,11 +17,17 @@ constexpr UINT TPM_RIGHTBUTTON = 0x0002;
 constexpr UINT TPM_NONOTIFY = 0x0080;
 constexpr UINT TPM_RETURNCMD = 0x0100;
 
-HMENU CreatePopupMenu();
-// With MF_POPUP, uIDNewItem is the submenu's handle, which then belongs to hMenu.
-BOOL AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem);
-// With TPM_RETURNCMD the result is the chosen item's id, 0 when the menu was cancelled.
-BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT* prcRect);
-BOOL DestroyMenu(HMENU hMenu);  // its submenus too
+// Every function of this header, once: declared here, forwarded by platform/win32/, answered by the
+// tests' implementation (platform/Calls.h).
+#define PLAT_MENU_CALLS(X)                                                                                             \
+  X(HMENU, CreatePopupMenu, (), ())                                                                                    \
+  /* With MF_POPUP, uIDNewItem is the submenu's handle, which then belongs to hMenu. */                                \
+  X(BOOL, AppendMenuA, (HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem),                              \
+    (hMenu, uFlags, uIDNewItem, lpNewItem))                                                                            \
+  /* With TPM_RETURNCMD the result is the chosen item's id, 0 when the menu was cancelled. */                          \
+  X(BOOL, TrackPopupMenu, (HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT* prcRect),     \
+    (hMenu, uFlags, x, y, nReserved, hWnd, prcRect))                                                                   \
+  X(BOOL, DestroyMenu, (HMENU hMenu), (hMenu)) /* its submenus too */
+PLAT_MENU_CALLS(PLAT_DECLARE)
 
 }  // namespace plat

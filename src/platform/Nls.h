@@ -1,6 +1,7 @@
 #pragma once
 // The system's language settings that decide how 8-bit text splits into characters: the ANSI code
 // page, the lead-byte ranges it declares, and whether the system enables double-byte characters.
+#include "platform/Calls.h"
 #include "platform/Types.h"
 
 namespace plat {
@@ -16,14 +17,20 @@ struct CPINFO {
 
 constexpr int SM_DBCSENABLED = 42;
 
-UINT GetACP();
-BOOL GetCPInfo(UINT CodePage, CPINFO* lpCPInfo);
-int GetSystemMetrics(int nIndex);
 
 constexpr UINT CP_ACP = 0;
-// Without room (cchWideChar too small) it fails with ERROR_INSUFFICIENT_BUFFER; 0 for cchWideChar
-// asks for the length.
-int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte, WCHAR* lpWideCharStr,
-                        int cchWideChar);
+
+// Every function of this header, once: declared here, forwarded by platform/win32/, answered by the
+// tests' implementation (platform/Calls.h).
+#define PLAT_NLS_CALLS(X)                                                                                              \
+  X(UINT, GetACP, (), ())                                                                                              \
+  X(BOOL, GetCPInfo, (UINT CodePage, CPINFO* lpCPInfo), (CodePage, lpCPInfo))                                          \
+  X(int, GetSystemMetrics, (int nIndex), (nIndex))                                                                     \
+  /* Without room (cchWideChar too small) it fails with ERROR_INSUFFICIENT_BUFFER; 0 for cchWideChar */                \
+  /* asks for the length. */                                                                                           \
+  X(int, MultiByteToWideChar, (UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte,                   \
+                               WCHAR* lpWideCharStr, int cchWideChar),                                                 \
+    (CodePage, dwFlags, lpMultiByteStr, cbMultiByte, lpWideCharStr, cchWideChar))
+PLAT_NLS_CALLS(PLAT_DECLARE)
 
 }  // namespace plat

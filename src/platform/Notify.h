@@ -1,5 +1,6 @@
 #pragma once
 // The shell's notification area.
+#include "platform/Calls.h"
 #include "platform/Types.h"
 
 namespace plat {
@@ -28,7 +29,11 @@ constexpr UINT NIF_MESSAGE = 0x1;
 constexpr UINT NIF_ICON = 0x2;
 constexpr UINT NIF_TIP = 0x4;
 
-// Zero on failure; the shell keeps its own copy of the icon and the tip.
-BOOL Shell_NotifyIconA(DWORD dwMessage, NOTIFYICONDATAA* lpData);
+// Every function of this header, once: declared here, forwarded by platform/win32/, answered by the
+// tests' implementation (platform/Calls.h).
+#define PLAT_NOTIFY_CALLS(X)                                                                                           \
+  /* Zero on failure; the shell keeps its own copy of the icon and the tip. */                                         \
+  X(BOOL, Shell_NotifyIconA, (DWORD dwMessage, NOTIFYICONDATAA* lpData), (dwMessage, lpData))
+PLAT_NOTIFY_CALLS(PLAT_DECLARE)
 
 }  // namespace plat

@@ -1,6 +1,7 @@
 #pragma once
 // The few GDI calls behind the About box: a 16-colour picture made into a bitmap, the dialog
 // font of labels and the measuring of their text, and the bevels of panels.
+#include "platform/Calls.h"
 #include "platform/Gdi.h"
 #include "platform/Types.h"
 
@@ -41,13 +42,6 @@ constexpr DWORD CLIP_DEFAULT_PRECIS = 0;
 constexpr DWORD DEFAULT_QUALITY = 0;
 constexpr DWORD DEFAULT_PITCH = 0;
 
-HFONT CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,
-                  DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
-                  DWORD iQuality, DWORD iPitchAndFamily, LPCSTR pszFaceName);
-BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, SIZE* psizl);
-// *ppvBits receives the bitmap's own pixel memory, rows padded to 4 bytes.
-HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection,
-                         DWORD offset);
 
 }  // namespace plat
 
@@ -68,6 +62,20 @@ constexpr UINT BDR_SUNKENINNER = 0x0008;
 constexpr UINT BF_RECT = 0x000F;
 constexpr UINT BF_ADJUST = 0x2000;  // the rectangle shrinks by what was drawn
 
-BOOL DrawEdge(HDC hdc, RECT* qrc, UINT edge, UINT grfFlags);
+// Every function of this header, once: declared here, forwarded by platform/win32/, answered by the
+// tests' implementation (platform/Calls.h).
+#define PLAT_PICTURE_CALLS(X)                                                                                          \
+  X(HFONT, CreateFontA, (int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,       \
+                         DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision,                      \
+                         DWORD iClipPrecision, DWORD iQuality, DWORD iPitchAndFamily, LPCSTR pszFaceName),             \
+    (cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic, bUnderline, bStrikeOut, iCharSet, iOutPrecision,    \
+     iClipPrecision, iQuality, iPitchAndFamily, pszFaceName))                                                          \
+  X(BOOL, GetTextExtentPoint32A, (HDC hdc, LPCSTR lpString, int c, SIZE* psizl), (hdc, lpString, c, psizl))            \
+  /* *ppvBits receives the bitmap's own pixel memory, rows padded to 4 bytes. */                                       \
+  X(HBITMAP, CreateDIBSection, (HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection,          \
+                                DWORD offset),                                                                         \
+    (hdc, pbmi, usage, ppvBits, hSection, offset))                                                                     \
+  X(BOOL, DrawEdge, (HDC hdc, RECT* qrc, UINT edge, UINT grfFlags), (hdc, qrc, edge, grfFlags))
+PLAT_PICTURE_CALLS(PLAT_DECLARE)
 
 }  // namespace plat

@@ -1,5 +1,6 @@
 #pragma once
 // The process's access token and the request to restart the system.
+#include "platform/Calls.h"
 #include "platform/Types.h"
 
 namespace plat {
@@ -25,11 +26,17 @@ constexpr DWORD SE_PRIVILEGE_ENABLED = 0x00000002;
 constexpr UINT EWX_REBOOT = 0x00000002;
 inline constexpr const char* SE_SHUTDOWN_NAME = "SeShutdownPrivilege";
 
-HANDLE GetCurrentProcess();
-BOOL OpenProcessToken(HANDLE ProcessHandle, DWORD DesiredAccess, HANDLE* TokenHandle);
-BOOL LookupPrivilegeValueA(LPCSTR lpSystemName, LPCSTR lpName, LUID* lpLuid);
-BOOL AdjustTokenPrivileges(HANDLE TokenHandle, BOOL DisableAllPrivileges, TOKEN_PRIVILEGES* NewState,
-                           DWORD BufferLength, TOKEN_PRIVILEGES* PreviousState, DWORD* ReturnLength);
-BOOL ExitWindowsEx(UINT uFlags, DWORD dwReason);
+// Every function of this header, once: declared here, forwarded by platform/win32/, answered by the
+// tests' implementation (platform/Calls.h).
+#define PLAT_SESSION_CALLS(X)                                                                                          \
+  X(HANDLE, GetCurrentProcess, (), ())                                                                                 \
+  X(BOOL, OpenProcessToken, (HANDLE ProcessHandle, DWORD DesiredAccess, HANDLE* TokenHandle),                          \
+    (ProcessHandle, DesiredAccess, TokenHandle))                                                                       \
+  X(BOOL, LookupPrivilegeValueA, (LPCSTR lpSystemName, LPCSTR lpName, LUID* lpLuid), (lpSystemName, lpName, lpLuid))   \
+  X(BOOL, AdjustTokenPrivileges, (HANDLE TokenHandle, BOOL DisableAllPrivileges, TOKEN_PRIVILEGES* NewState,           \
+                                  DWORD BufferLength, TOKEN_PRIVILEGES* PreviousState, DWORD* ReturnLength),           \
+    (TokenHandle, DisableAllPrivileges, NewState, BufferLength, PreviousState, ReturnLength))                          \
+  X(BOOL, ExitWindowsEx, (UINT uFlags, DWORD dwReason), (uFlags, dwReason))
+PLAT_SESSION_CALLS(PLAT_DECLARE)
 
 }  // namespace plat

@@ -1,5 +1,6 @@
 #pragma once
 // Shell requests (open a document or address) and the shell's special folders.
+#include "platform/Calls.h"
 #include "platform/Com.h"
 #include "platform/Types.h"
 #include "platform/User.h"  // the SW_ show flags
@@ -8,13 +9,18 @@ namespace plat {
 
 constexpr int CSIDL_STARTUP = 7;  // the current user's Startup folder
 
-// Not a real instance handle: a value above 32 when the shell started the action, else an error
-// code.
-HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters, LPCSTR lpDirectory,
-                        int nShowCmd);
-// The list is the caller's, to be freed with CoTaskMemFree.
-HRESULT SHGetSpecialFolderLocation(HWND hwnd, int csidl, ITEMIDLIST** ppidl);
-// pszPath holds MAX_PATH characters.
-BOOL SHGetPathFromIDListA(const ITEMIDLIST* pidl, LPSTR pszPath);
+// Every function of this header, once: declared here, forwarded by platform/win32/, answered by the
+// tests' implementation (platform/Calls.h).
+#define PLAT_SHELL_CALLS(X)                                                                                            \
+  /* Not a real instance handle: a value above 32 when the shell started the action, else an error */                  \
+  /* code. */                                                                                                          \
+  X(HINSTANCE, ShellExecuteA, (HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters,                      \
+                               LPCSTR lpDirectory, int nShowCmd),                                                      \
+    (hwnd, lpOperation, lpFile, lpParameters, lpDirectory, nShowCmd))                                                  \
+  /* The list is the caller's, to be freed with CoTaskMemFree. */                                                      \
+  X(HRESULT, SHGetSpecialFolderLocation, (HWND hwnd, int csidl, ITEMIDLIST** ppidl), (hwnd, csidl, ppidl))             \
+  /* pszPath holds MAX_PATH characters. */                                                                             \
+  X(BOOL, SHGetPathFromIDListA, (const ITEMIDLIST* pidl, LPSTR pszPath), (pidl, pszPath))
+PLAT_SHELL_CALLS(PLAT_DECLARE)
 
 }  // namespace plat

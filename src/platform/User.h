@@ -1,6 +1,7 @@
 #pragma once
 // Windows, window classes, the message queue and message boxes (user32). Painting, scroll bars,
 // menus and icons live in their own headers.
+#include "platform/Calls.h"
 #include "platform/Types.h"
 
 namespace plat {
@@ -237,55 +238,65 @@ inline const LPCSTR IDC_ARROW = reinterpret_cast<LPCSTR>(static_cast<UINT_PTR>(3
 // Posted or sent to it, a message goes to every top-level window; child windows get none.
 inline const HWND HWND_BROADCAST = reinterpret_cast<HWND>(static_cast<UINT_PTR>(0xFFFF));
 
-// Window classes and windows.
-ATOM RegisterClassA(const WNDCLASSA* lpWndClass);
-HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
-                     int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
-BOOL DestroyWindow(HWND hWnd);
-BOOL IsWindow(HWND hWnd);
-BOOL ShowWindow(HWND hWnd, int nCmdShow);
-BOOL IsWindowVisible(HWND hWnd);
-BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags);
-BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint);
-BOOL EnableWindow(HWND hWnd, BOOL bEnable);
-BOOL IsWindowEnabled(HWND hWnd);
-BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString);
-int GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount);
-int GetWindowTextLengthA(HWND hWnd);
-LONG_PTR GetWindowLongPtrA(HWND hWnd, int nIndex);
-LONG_PTR SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
-BOOL GetClientRect(HWND hWnd, RECT* lpRect);
-BOOL GetWindowRect(HWND hWnd, RECT* lpRect);
-BOOL AdjustWindowRectEx(RECT* lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle);
-HWND SetFocus(HWND hWnd);
-BOOL SetForegroundWindow(HWND hWnd);
-HWND GetActiveWindow();
-HWND SetActiveWindow(HWND hWnd);
-HCURSOR LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
-HMODULE GetModuleHandleA(LPCSTR lpModuleName);
-BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, LPVOID pvParam, UINT fWinIni);
-
-// Messages and the queue of the calling thread.
-LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-BOOL GetMessageA(MSG* lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);  // 0 on WM_QUIT, -1 on error
-BOOL PeekMessageA(MSG* lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
-BOOL TranslateMessage(const MSG* lpMsg);
-LRESULT DispatchMessageA(const MSG* lpMsg);
-void PostQuitMessage(int nExitCode);
-// The same number (0xC000 to 0xFFFF) for the same name, case ignored, in every process of the
-// session; 0 on failure.
-UINT RegisterWindowMessageA(LPCSTR lpString);
-// Handles the keys of dialog navigation (Tab, Enter, Escape, ...) for the window hDlg and its
-// controls, and dispatches every other message of theirs; FALSE for a message to another window.
-BOOL IsDialogMessageA(HWND hDlg, MSG* lpMsg);
-// The next (or previous) enabled, visible control with WS_TABSTOP after hCtl; hCtl null and
-// bPrevious FALSE: the first one. Null when there is none.
-HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
-LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-
-// Modal; returns the IDxxx of the button pressed, 0 on failure.
-int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
-BOOL GetCursorPos(POINT* lpPoint);
+// Every function of this header, once: declared here, forwarded by platform/win32/, answered by the
+// tests' implementation (platform/Calls.h).
+#define PLAT_USER_CALLS(X)                                                                                             \
+  /* Window classes and windows. */                                                                                    \
+  X(ATOM, RegisterClassA, (const WNDCLASSA* lpWndClass), (lpWndClass))                                                 \
+  X(HWND, CreateWindowExA, (DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,     \
+                            int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,                \
+                            LPVOID lpParam),                                                                           \
+    (dwExStyle, lpClassName, lpWindowName, dwStyle, X, Y, nWidth, nHeight, hWndParent, hMenu, hInstance, lpParam))     \
+  X(BOOL, DestroyWindow, (HWND hWnd), (hWnd))                                                                          \
+  X(BOOL, IsWindow, (HWND hWnd), (hWnd))                                                                               \
+  X(BOOL, ShowWindow, (HWND hWnd, int nCmdShow), (hWnd, nCmdShow))                                                     \
+  X(BOOL, IsWindowVisible, (HWND hWnd), (hWnd))                                                                        \
+  X(BOOL, SetWindowPos, (HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags),                  \
+    (hWnd, hWndInsertAfter, X, Y, cx, cy, uFlags))                                                                     \
+  X(BOOL, MoveWindow, (HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint),                               \
+    (hWnd, X, Y, nWidth, nHeight, bRepaint))                                                                           \
+  X(BOOL, EnableWindow, (HWND hWnd, BOOL bEnable), (hWnd, bEnable))                                                    \
+  X(BOOL, IsWindowEnabled, (HWND hWnd), (hWnd))                                                                        \
+  X(BOOL, SetWindowTextA, (HWND hWnd, LPCSTR lpString), (hWnd, lpString))                                              \
+  X(int, GetWindowTextA, (HWND hWnd, LPSTR lpString, int nMaxCount), (hWnd, lpString, nMaxCount))                      \
+  X(int, GetWindowTextLengthA, (HWND hWnd), (hWnd))                                                                    \
+  X(LONG_PTR, GetWindowLongPtrA, (HWND hWnd, int nIndex), (hWnd, nIndex))                                              \
+  X(LONG_PTR, SetWindowLongPtrA, (HWND hWnd, int nIndex, LONG_PTR dwNewLong), (hWnd, nIndex, dwNewLong))               \
+  X(BOOL, GetClientRect, (HWND hWnd, RECT* lpRect), (hWnd, lpRect))                                                    \
+  X(BOOL, GetWindowRect, (HWND hWnd, RECT* lpRect), (hWnd, lpRect))                                                    \
+  X(BOOL, AdjustWindowRectEx, (RECT* lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle),                              \
+    (lpRect, dwStyle, bMenu, dwExStyle))                                                                               \
+  X(HWND, SetFocus, (HWND hWnd), (hWnd))                                                                               \
+  X(BOOL, SetForegroundWindow, (HWND hWnd), (hWnd))                                                                    \
+  X(HWND, GetActiveWindow, (), ())                                                                                     \
+  X(HWND, SetActiveWindow, (HWND hWnd), (hWnd))                                                                        \
+  X(HCURSOR, LoadCursorA, (HINSTANCE hInstance, LPCSTR lpCursorName), (hInstance, lpCursorName))                       \
+  X(HMODULE, GetModuleHandleA, (LPCSTR lpModuleName), (lpModuleName))                                                  \
+  X(BOOL, SystemParametersInfoA, (UINT uiAction, UINT uiParam, LPVOID pvParam, UINT fWinIni),                          \
+    (uiAction, uiParam, pvParam, fWinIni))                                                                             \
+  /* Messages and the queue of the calling thread. */                                                                  \
+  X(LRESULT, SendMessageA, (HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam), (hWnd, Msg, wParam, lParam))           \
+  X(BOOL, PostMessageA, (HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam), (hWnd, Msg, wParam, lParam))              \
+  X(BOOL, GetMessageA, (MSG* lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax),                                \
+    (lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax)) /* 0 on WM_QUIT, -1 on error */                                       \
+  X(BOOL, PeekMessageA, (MSG* lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg),              \
+    (lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, wRemoveMsg))                                                           \
+  X(BOOL, TranslateMessage, (const MSG* lpMsg), (lpMsg))                                                               \
+  X(LRESULT, DispatchMessageA, (const MSG* lpMsg), (lpMsg))                                                            \
+  X(void, PostQuitMessage, (int nExitCode), (nExitCode))                                                               \
+  /* The same number (0xC000 to 0xFFFF) for the same name, case ignored, in every process of the */                   \
+  /* session; 0 on failure. */                                                                                         \
+  X(UINT, RegisterWindowMessageA, (LPCSTR lpString), (lpString))                                                       \
+  /* Handles the keys of dialog navigation (Tab, Enter, Escape, ...) for the window hDlg and its */                    \
+  /* controls, and dispatches every other message of theirs; FALSE for a message to another window. */                 \
+  X(BOOL, IsDialogMessageA, (HWND hDlg, MSG* lpMsg), (hDlg, lpMsg))                                                    \
+  /* The next (or previous) enabled, visible control with WS_TABSTOP after hCtl; hCtl null and */                      \
+  /* bPrevious FALSE: the first one. Null when there is none. */                                                       \
+  X(HWND, GetNextDlgTabItem, (HWND hDlg, HWND hCtl, BOOL bPrevious), (hDlg, hCtl, bPrevious))                          \
+  X(LRESULT, DefWindowProcA, (HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam), (hWnd, Msg, wParam, lParam))         \
+  /* Modal; returns the IDxxx of the button pressed, 0 on failure. */                                                  \
+  X(int, MessageBoxA, (HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType), (hWnd, lpText, lpCaption, uType))      \
+  X(BOOL, GetCursorPos, (POINT* lpPoint), (lpPoint))
+PLAT_USER_CALLS(PLAT_DECLARE)
 
 }  // namespace plat

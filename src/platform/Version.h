@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Calls.h"
 #include "platform/Types.h"
 
 namespace plat {
@@ -25,10 +26,16 @@ constexpr DWORD VS_FFI_SIGNATURE = 0xFEEF04BD;
 constexpr DWORD ERROR_RESOURCE_DATA_NOT_FOUND = 1812;
 constexpr DWORD ERROR_RESOURCE_TYPE_NOT_FOUND = 1813;
 
-// Zero when the file has no version information or cannot be read.
-DWORD GetFileVersionInfoSizeA(LPCSTR lptstrFilename, DWORD* lpdwHandle);
-BOOL GetFileVersionInfoA(LPCSTR lptstrFilename, DWORD dwHandle, DWORD dwLen, LPVOID lpData);
-// *lplpBuffer points into pBlock; "\" gives the VS_FIXEDFILEINFO.
-BOOL VerQueryValueA(LPCVOID pBlock, LPCSTR lpSubBlock, LPVOID* lplpBuffer, UINT* puLen);
+// Every function of this header, once: declared here, forwarded by platform/win32/, answered by the
+// tests' implementation (platform/Calls.h).
+#define PLAT_VERSION_CALLS(X)                                                                                          \
+  /* Zero when the file has no version information or cannot be read. */                                               \
+  X(DWORD, GetFileVersionInfoSizeA, (LPCSTR lptstrFilename, DWORD* lpdwHandle), (lptstrFilename, lpdwHandle))          \
+  X(BOOL, GetFileVersionInfoA, (LPCSTR lptstrFilename, DWORD dwHandle, DWORD dwLen, LPVOID lpData),                    \
+    (lptstrFilename, dwHandle, dwLen, lpData))                                                                         \
+  /* *lplpBuffer points into pBlock; "\" gives the VS_FIXEDFILEINFO. */                                                \
+  X(BOOL, VerQueryValueA, (LPCVOID pBlock, LPCSTR lpSubBlock, LPVOID* lplpBuffer, UINT* puLen),                        \
+    (pBlock, lpSubBlock, lplpBuffer, puLen))
+PLAT_VERSION_CALLS(PLAT_DECLARE)
 
 }  // namespace plat

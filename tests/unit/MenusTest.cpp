@@ -1,20 +1,11 @@
 #include <gmock/gmock.h>
 
-#include <functional>
-#include <memory>
-#include <new>
-#include <stdexcept>
-
-#include "AppFixture.h"
 #include "classlib/Menus.h"
-#include "platform/fake/FakeMenu.h"
-#include "platform/fake/FakeUser.h"
 
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
-using Menus = FakeTest;
+using Menus = ::testing::Test;
 
 std::vector<std::string> CaptionsOf(const TMenuItem* parent) {
   std::vector<std::string> out;
@@ -74,92 +65,6 @@ TEST_F(Menus, FreeingAnItemTakesItOutOfItsMenuAndFreeingTheMenuFreesItsItems) {
   menu->Items()->Add(NewItem(&owner, "late"));
   delete early;
   EXPECT_THAT(CaptionsOf(menu->Items()), ElementsAre("late"));
-}
-
-class MenuPopup : public AppTest {
- protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    Owner = std::make_unique<TComponent>(nullptr);
-    Menu = new TPopupMenu(Owner.get());
-    for (const char* caption : {"first", "-", "late", "hidden", "more"}) {
-      TMenuItem* item = NewItem(Owner.get(), caption);
-      item->OnClick = [this](TObject* sender) { Clicked.push_back(static_cast<TMenuItem*>(sender)->Caption); };
-      Menu->Items()->Add(item);
-    }
-    (*Menu->Items())[2]->Visible = false;
-    (*Menu->Items())[3]->Visible = false;
-    TMenuItem* deep = NewItem(Owner.get(), "deep");
-    deep->OnClick = [this](TObject* sender) { Clicked.push_back(static_cast<TMenuItem*>(sender)->Caption); };
-    (*Menu->Items())[4]->Add(deep);
-    // The menu is built after OnPopup: what it changes shows at once.
-    Menu->OnPopup = [this](TObject* sender) {
-      EXPECT_EQ(sender, Menu);
-      (*Menu->Items())[2]->Visible = true;
-    };
-  }
-  void TearDown() override {
-    Owner.reset();
-    AppTest::TearDown();
-  }
-  std::unique_ptr<TComponent> Owner;
-  TPopupMenu* Menu = nullptr;
-  std::vector<std::string> Clicked;
-};
-
-TEST_F(MenuPopup, ShowsTheVisibleItemsAtThePointAndRunsThePickedOne) {
-  fake::ChooseMenuCaption("deep");
-  Menu->Popup(120, 340);
-  ASSERT_EQ(fake::ShownMenus().size(), 1u);
-  const fake::ShownMenu& shown = fake::ShownMenus()[0];
-  EXPECT_THAT(fake::Captions(shown), ElementsAre("first", "-", "late", "more"));
-  ASSERT_EQ(shown.items[3].submenu.size(), 1u);
-  EXPECT_EQ(shown.items[3].submenu[0].caption, "deep");
-  EXPECT_EQ(shown.x, 120);
-  EXPECT_EQ(shown.y, 340);
-  EXPECT_EQ(shown.owner, Application->Handle());
-  EXPECT_NE(shown.flags & plat::TPM_RETURNCMD, 0u);
-  EXPECT_THAT(Clicked, ElementsAre("deep"));
-  EXPECT_EQ(fake::LiveMenus(), 0) << "the system menu lives only while shown";
-
-  fake::ChooseMenuCaption("late");
-  Menu->Popup(0, 0);
-  fake::CancelMenu();
-  Menu->Popup(0, 0);
-  fake::ChooseMenuCommand(99);  // no such item
-  Menu->Popup(0, 0);
-  EXPECT_THAT(Clicked, ElementsAre("deep", "late"));
-  EXPECT_THAT(fake::MessageBoxes(), IsEmpty());
-}
-
-TEST_F(MenuPopup, ErrorOfTheChosenItemGoesToTheApplicationsReport) {
-  const struct {
-    std::function<void()> raise;
-    const char* shown;
-  } cases[] = {
-      {[] { throw Exception("起動できません"); }, "起動できません."},
-      {[] { throw std::runtime_error("disk full"); }, "disk full."},
-      {[] { throw std::bad_alloc(); }, "std::bad_alloc."},
-      {[] { throw 42; }, "Unknown exception."},
-  };
-  Application->SetTitle("Tarnwick 2000");
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
-    (*Menu->Items())[0]->OnClick = [&raise = cases[i].raise](TObject*) { raise(); };
-    fake::ChooseMenuCaption("first");
-    EXPECT_NO_THROW(Menu->Popup(1, 2)) << cases[i].shown;
-    ASSERT_EQ(fake::MessageBoxes().size(), i + 1) << cases[i].shown;
-    EXPECT_EQ(fake::MessageBoxes()[i].text, cases[i].shown);
-    EXPECT_EQ(fake::MessageBoxes()[i].caption, "Tarnwick 2000");
-    EXPECT_EQ(fake::MessageBoxes()[i].type, plat::MB_OK | plat::MB_ICONERROR);
-    EXPECT_EQ(fake::LiveMenus(), 0);
-  }
-}
-
-TEST_F(MenuPopup, RefusedMenuRaisesAndLeavesNoSystemMenuBehind) {
-  fake::FailCall("AppendMenuA", 4);  // inside the submenu
-  EXPECT_THROW(Menu->Popup(0, 0), EMenuError);
-  EXPECT_EQ(fake::LiveMenus(), 0);
-  EXPECT_THAT(fake::ShownMenus(), IsEmpty());
 }
 
 }  // namespace

@@ -1,9 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "FakeFixture.h"
-#include "classlib/IniFiles.h"
 #include "classlib/StringList.h"
-#include "platform/Platform.h"
 
 namespace {
 
@@ -110,70 +107,6 @@ TEST(StringList_Text, BaseSplittingDropsLineBreaksAndStopsAtZero) {
   list.SetTextStr(std::string("a\r\nb\nc\rd\0e", 11));
   EXPECT_THAT(Items(list), ElementsAre("a", "b", "c", "d"));
   EXPECT_EQ(list.GetTextStr(), "a\r\nb\r\nc\r\nd\r\n");
-}
-
-using StringList_Files = FakeTest;
-
-TEST_F(StringList_Files, SaveAndLoadThroughThePlatform) {
-  TStringList list;
-  list.Add("one");
-  list.Add("two");
-  list.SaveToFile("D:\\out.txt");
-  EXPECT_EQ(fake::FileBytes("D:\\out.txt"), "one\r\ntwo\r\n");
-  TStringList back;
-  Recorded r(back);
-  back.LoadFromFile("D:\\out.txt");
-  EXPECT_THAT(Items(back), ElementsAre("one", "two"));
-  EXPECT_THAT(r.events, ElementsAre("changing", "change"));
-}
-
-TEST_F(StringList_Files, MissingFileRaisesAndKeepsTheList) {
-  TStringList list;
-  list.Add("keep");
-  EXPECT_THROW(list.LoadFromFile("D:\\none.txt"), EFOpenError);
-  EXPECT_THAT(Items(list), ElementsAre("keep"));
-  fake::PutFile("D:\\ro.txt", "x", plat::FILE_ATTRIBUTE_READONLY);
-  EXPECT_THROW(list.SaveToFile("D:\\ro.txt"), EFCreateError);
-  EXPECT_EQ(fake::FileBytes("D:\\ro.txt"), "x");
-}
-
-using IniFile = FakeTest;
-
-TEST_F(IniFile, ReadSectionReplacesTheListWithKeysInFileOrder) {
-  fake::PutFile("C:\\Boot.Ini", "[operating systems]\r\nB=\"b\"\r\nA=\"a\"\r\nB=\"c\"\r\n");
-  TIniFile ini("C:\\Boot.Ini");
-  TStringList keys;
-  keys.Add("stale");
-  ini.ReadSection("operating systems", &keys);
-  EXPECT_THAT(Items(keys), ElementsAre("B", "A", "B"));
-  ini.ReadSection("missing", &keys);
-  EXPECT_EQ(keys.Count(), 0);
-}
-
-TEST_F(IniFile, CreatingItTouchesNothing) {
-  TIniFile ini("C:\\Boot.Ini");
-  EXPECT_TRUE(fake::Calls().empty());
-  EXPECT_FALSE(fake::FileExists("C:\\Boot.Ini"));
-}
-
-TEST_F(IniFile, LongValuesAreReadWhole) {
-  std::string big(70000, 'v');
-  fake::PutFile("C:\\Boot.Ini", "[s]\r\nk=" + big + "\r\n");
-  EXPECT_EQ(TIniFile("C:\\Boot.Ini").ReadString("s", "k", "ERROR"), big);
-}
-
-TEST_F(IniFile, RefusedWriteNamesTheFile) {
-  fake::PutFile("C:\\Boot.Ini", "[boot loader]\r\ntimeout=30\r\n", plat::FILE_ATTRIBUTE_READONLY);
-  TIniFile ini("C:\\Boot.Ini");
-  try {
-    ini.WriteInteger("boot loader", "timeout", 0);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "C:\\Boot.Ini に書き込めません");
-  }
-  fake::SetAttributes("C:\\Boot.Ini", 0);
-  ini.WriteInteger("boot loader", "timeout", 0);
-  EXPECT_EQ(ini.ReadString("boot loader", "timeout", ""), "0");
 }
 
 }  // namespace

@@ -1,20 +1,13 @@
 #include "platform/Com.h"
 
-// After our declarations: <windows.h> defines TRUE, S_OK, REFIID, ... as macros.
-#include <windows.h>
-#include <objbase.h>
+// After our declarations: <windows.h> defines TRUE, MAX_PATH, ERROR_... as macros.
+#include "platform/win32/Forward.h"
 
 static_assert(sizeof(plat::GUID) == sizeof(::GUID));
 static_assert(sizeof(plat::OLECHAR) == sizeof(::OLECHAR));
 
 namespace plat {
 
-HRESULT CoInitialize(LPVOID reserved) { return ::CoInitialize(reserved); }
-void CoUninitialize() { ::CoUninitialize(); }
-HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, DWORD context, const IID& iid, LPVOID* out) {
-  return ::CoCreateInstance(reinterpret_cast<const ::CLSID&>(clsid), reinterpret_cast<::IUnknown*>(outer), context,
-                            reinterpret_cast<const ::IID&>(iid), out);
-}
-void CoTaskMemFree(LPVOID memory) { ::CoTaskMemFree(memory); }
+PLAT_COM_CALLS(PLAT_FORWARD)
 
 }  // namespace plat

@@ -1,14 +1,10 @@
 #include "platform/Icon.h"
 
-// After our declarations: <windows.h> defines TRUE, MAX_PATH, ... as macros.
-#include <windows.h>
+// After our declarations: <windows.h> defines TRUE, MAX_PATH, ERROR_... as macros.
+#include "platform/win32/Forward.h"
 
 namespace plat {
 
-HICON CreateIconFromResourceEx(BYTE* bits, DWORD size, BOOL icon, DWORD version, int cx, int cy, UINT flags) {
-  return ::CreateIconFromResourceEx(bits, size, icon, version, cx, cy, flags);
-}
-HICON CopyIcon(HICON icon) { return ::CopyIcon(icon); }
-BOOL DestroyIcon(HICON icon) { return ::DestroyIcon(icon); }
+PLAT_ICON_CALLS(PLAT_FORWARD)
 
 }  // namespace plat

@@ -1,15 +1,10 @@
 #include "platform/Menu.h"
 
-// After our declarations: <windows.h> defines TRUE, MAX_PATH, ... as macros.
-#include <windows.h>
+// After our declarations: <windows.h> defines TRUE, MAX_PATH, ERROR_... as macros.
+#include "platform/win32/Forward.h"
 
 namespace plat {
 
-HMENU CreatePopupMenu() { return ::CreatePopupMenu(); }
-BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR id, LPCSTR item) { return ::AppendMenuA(menu, flags, id, item); }
-BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect) {
-  return ::TrackPopupMenu(menu, flags, x, y, reserved, owner, reinterpret_cast<const ::RECT*>(rect));
-}
-BOOL DestroyMenu(HMENU menu) { return ::DestroyMenu(menu); }
+PLAT_MENU_CALLS(PLAT_FORWARD)
 
 }  // namespace plat

@@ -1,14 +1,17 @@
 #include "platform/Nls.h"
 
+#include <cstddef>
+#include <type_traits>
+
 // After our declarations: <windows.h> defines TRUE, MAX_PATH, ERROR_... as macros.
-#include <windows.h>
+#include "platform/win32/Forward.h"
+
+static_assert(sizeof(plat::CPINFO) == sizeof(::CPINFO) &&
+              offsetof(plat::CPINFO, LeadByte) == offsetof(::CPINFO, LeadByte));
+static_assert(sizeof(plat::WCHAR) == sizeof(::WCHAR));
 
 namespace plat {
 
-static_assert(sizeof(CPINFO) == sizeof(::CPINFO) && offsetof(CPINFO, LeadByte) == offsetof(::CPINFO, LeadByte));
-
-UINT GetACP() { return ::GetACP(); }
-BOOL GetCPInfo(UINT codePage, CPINFO* info) { return ::GetCPInfo(codePage, reinterpret_cast<::LPCPINFO>(info)); }
-int GetSystemMetrics(int index) { return ::GetSystemMetrics(index); }
+PLAT_NLS_CALLS(PLAT_FORWARD)
 
 }  // namespace plat

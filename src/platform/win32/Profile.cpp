@@ -1,15 +1,10 @@
 #include "platform/Profile.h"
 
 // After our declarations: <windows.h> defines TRUE, MAX_PATH, ERROR_... as macros.
-#include <windows.h>
+#include "platform/win32/Forward.h"
 
 namespace plat {
 
-DWORD GetPrivateProfileStringA(LPCSTR app, LPCSTR key, LPCSTR def, LPSTR out, DWORD size, LPCSTR file) {
-  return ::GetPrivateProfileStringA(app, key, def, out, size, file);
-}
-BOOL WritePrivateProfileStringA(LPCSTR app, LPCSTR key, LPCSTR value, LPCSTR file) {
-  return ::WritePrivateProfileStringA(app, key, value, file);
-}
+PLAT_PROFILE_CALLS(PLAT_FORWARD)
 
 }  // namespace plat

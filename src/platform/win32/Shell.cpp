@@ -1,20 +1,10 @@
 #include "platform/Shell.h"
 
-// After our declarations: <windows.h> defines TRUE, MAX_PATH, ... as macros.
-#include <windows.h>
-#include <shellapi.h>
-#include <shlobj.h>
+// After our declarations: <windows.h> defines TRUE, MAX_PATH, ERROR_... as macros.
+#include "platform/win32/Forward.h"
 
 namespace plat {
 
-HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, int show) {
-  return ::ShellExecuteA(hwnd, verb, file, parameters, directory, show);
-}
-HRESULT SHGetSpecialFolderLocation(HWND hwnd, int csidl, ITEMIDLIST** list) {
-  return ::SHGetSpecialFolderLocation(hwnd, csidl, reinterpret_cast<::LPITEMIDLIST*>(list));
-}
-BOOL SHGetPathFromIDListA(const ITEMIDLIST* list, LPSTR path) {
-  return ::SHGetPathFromIDListA(reinterpret_cast<::LPCITEMIDLIST>(list), path);
-}
+PLAT_SHELL_CALLS(PLAT_FORWARD)
 
 }  // namespace plat

@@ -1,20 +1,12 @@
 #include "platform/Version.h"
 
 // After our declarations: <windows.h> defines TRUE, MAX_PATH, ERROR_... as macros.
-#include <windows.h>
+#include "platform/win32/Forward.h"
 
 static_assert(sizeof(plat::VS_FIXEDFILEINFO) == sizeof(::VS_FIXEDFILEINFO));
 
 namespace plat {
 
-DWORD GetFileVersionInfoSizeA(LPCSTR name, DWORD* handle) {
-  return ::GetFileVersionInfoSizeA(name, reinterpret_cast<LPDWORD>(handle));
-}
-BOOL GetFileVersionInfoA(LPCSTR name, DWORD handle, DWORD size, LPVOID data) {
-  return ::GetFileVersionInfoA(name, handle, size, data);
-}
-BOOL VerQueryValueA(LPCVOID block, LPCSTR subBlock, LPVOID* buffer, UINT* size) {
-  return ::VerQueryValueA(block, subBlock, buffer, reinterpret_cast<PUINT>(size));
-}
+PLAT_VERSION_CALLS(PLAT_FORWARD)
 
 }  // namespace plat

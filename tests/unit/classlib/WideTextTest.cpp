@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "FakeFixture.h"
+#include "platform/Platform.h"
+#include "unit/SeamFixture.h"
 #include "classlib/WideText.h"
-#include "platform/fake/FakeNls.h"
 
 namespace {
 
-using WideText_StringToWideChar = FakeTest;
+using WideText_StringToWideChar = SeamTest;
 
 std::u16string Units(const plat::WCHAR* text) {
   std::u16string out;
@@ -20,7 +20,7 @@ TEST_F(WideText_StringToWideChar, ConvertsFromTheAnsiCodePage) {
   plat::WCHAR buffer[16];
   ASSERT_EQ(StringToWideChar("C:\\表\\a.lnk", buffer, 16), buffer);
   EXPECT_EQ(Units(buffer), u"C:\\表\\a.lnk");
-  fake::SetAnsiCodePage(1252);
+  seam::AnswerAnsiCodePage(1252);
   ASSERT_EQ(StringToWideChar("\xE9t\xE9", buffer, 16), buffer);
   EXPECT_EQ(Units(buffer), u"\u00E9t\u00E9");
   ASSERT_EQ(StringToWideChar("", buffer, 1), buffer);

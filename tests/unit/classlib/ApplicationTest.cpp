@@ -3,18 +3,22 @@
 #include <string>
 #include <vector>
 
-#include "AppFixture.h"
 #include "classlib/Dialogs.h"
 #include "classlib/Forms.h"
 #include "platform/Platform.h"
-#include "platform/fake/FakeUser.h"
+#include "unit/SeamFixture.h"
 
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
-using ApplicationObject = AppTest;
+std::string WindowText(plat::HWND window) {
+  char text[256] = "";
+  plat::GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+using ApplicationObject = SeamAppTest;
 
 TEST_F(ApplicationObject, DefaultReportAddsAFullStopAfterACharacterAboveIt) {
   struct Case {
@@ -33,26 +37,32 @@ TEST_F(ApplicationObject, DefaultReportAddsAFullStopAfterACharacterAboveIt) {
   };
   Application->SetTitle("Tarnwick 2000");
   for (const Case& c : cases) Application->ShowException(Exception(c.message));
-  ASSERT_EQ(fake::MessageBoxes().size(), std::size(cases));
+  ASSERT_EQ(seam::MessageBoxes().size(), std::size(cases));
   for (std::size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_EQ(fake::MessageBoxes()[i].text, cases[i].shown) << cases[i].message;
-    EXPECT_EQ(fake::MessageBoxes()[i].caption, "Tarnwick 2000");
-    EXPECT_EQ(fake::MessageBoxes()[i].type, plat::MB_OK | plat::MB_ICONERROR);
-    EXPECT_EQ(fake::MessageBoxes()[i].owner, Application->Handle());
+    EXPECT_EQ(seam::MessageBoxes()[i].text, cases[i].shown) << cases[i].message;
+    EXPECT_EQ(seam::MessageBoxes()[i].caption, "Tarnwick 2000");
+    EXPECT_EQ(seam::MessageBoxes()[i].type, plat::MB_OK | plat::MB_ICONERROR);
+    EXPECT_EQ(seam::MessageBoxes()[i].owner, Application->Handle());
   }
 }
 
 TEST_F(ApplicationObject, TitleNamesTheHiddenWindowAndDefaultsToTheProgramName) {
-  fake::SetModuleFileName("C:\\Program Files\\Tarnwick\\tarnwick.exe");
+  seam::Answer<plat::GetModuleFileNameA>([](plat::HMODULE module, plat::LPSTR name, plat::DWORD size) {
+    if (module) return plat::real::GetModuleFileNameA(module, name, size);
+    const std::string path = "C:\\Program Files\\Tarnwick\\tarnwick.exe";
+    path.copy(name, size);
+    name[path.size()] = '\0';
+    return static_cast<plat::DWORD>(path.size());
+  });
   EXPECT_EQ(Application->ExeName(), "C:\\Program Files\\Tarnwick\\tarnwick.exe");
   EXPECT_EQ(Application->Title(), "tarnwick");
   Application->Initialize();
   plat::HWND h = Application->Handle();
-  EXPECT_EQ(fake::Window(h)->text, "tarnwick");
+  EXPECT_EQ(WindowText(h), "tarnwick");
   Application->SetTitle("Tarnwick 2000");
-  EXPECT_EQ(fake::Window(h)->text, "Tarnwick 2000");
-  EXPECT_FALSE(fake::Window(h)->visible);
-  EXPECT_EQ(fake::Window(h)->parent, nullptr);
+  EXPECT_EQ(WindowText(h), "Tarnwick 2000");
+  EXPECT_FALSE(plat::IsWindowVisible(h));
+  EXPECT_FALSE(plat::GetWindowLongPtrA(h, plat::GWL_STYLE) & plat::WS_CHILD);
 }
 
 TEST_F(ApplicationObject, RunHandlesPostedMessagesUntilTerminated) {
@@ -91,16 +101,18 @@ TEST_F(ApplicationObject, ProcessMessagesHandlesWhatIsQueuedAndReturns) {
   Application->ProcessMessages();
   EXPECT_EQ(calls, 2);
   EXPECT_FALSE(Application->Terminated());
-  EXPECT_THAT(fake::QueuedMessages(), IsEmpty());
+  plat::MSG left{};
+  EXPECT_FALSE(plat::PeekMessageA(&left, t.Handle(), plat::WM_USER, plat::WM_USER, plat::PM_NOREMOVE));
 }
 
 TEST_F(ApplicationObject, MessagesAndDialogsAreOwnedByTheApplicationWindow) {
   Application->SetTitle("Tarnwick 2000");
-  fake::AnswerMessageBox(plat::IDCANCEL);
+  seam::AnswerMessageBoxes(plat::IDCANCEL);
   EXPECT_EQ(Application->MessageBox("を起動します。よろしいですか。", "再起動", plat::MB_OKCANCEL), plat::IDCANCEL);
+  seam::AnswerMessageBoxes(plat::IDOK);
   ShowMessage("登録しました");
   EXPECT_EQ(MessageDlg("表示に失敗しました！\n指定した、URLを確認してください。", mtError, {mbOK}, 0), mrOk);
-  auto& boxes = fake::MessageBoxes();
+  auto& boxes = seam::MessageBoxes();
   ASSERT_EQ(boxes.size(), 3u);
   for (auto& b : boxes) EXPECT_EQ(b.owner, Application->Handle());
   EXPECT_EQ(boxes[0].caption, "再起動");
@@ -114,9 +126,9 @@ TEST_F(ApplicationObject, MessagesAndDialogsAreOwnedByTheApplicationWindow) {
 }
 
 TEST_F(ApplicationObject, MessageDlgMapsButtonSetsAndRefusesOthers) {
-  fake::AnswerMessageBox(plat::IDNO);
+  seam::AnswerMessageBoxes(plat::IDNO);
   EXPECT_EQ(MessageDlg("?", mtConfirmation, {mbYes, mbNo}, 0), mrNo);
-  EXPECT_EQ(fake::MessageBoxes()[0].type, plat::MB_YESNO | plat::MB_ICONQUESTION);
+  EXPECT_EQ(seam::MessageBoxes()[0].type, plat::MB_YESNO | plat::MB_ICONQUESTION);
   EXPECT_THROW(MessageDlg("?", mtError, {mbYes, mbOK}, 0), EInvalidOperation);
 }
 

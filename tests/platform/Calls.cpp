@@ -1,0 +1,216 @@
+// The seam's functions in the unit tests, made from the seam's lists: each records, fails, is
+// answered or refused as its slot says, and otherwise calls the system's own (Real.cpp).
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "Menus.h"
+#include "Seam.h"
+#include "WindowsRules.h"
+
+namespace seam::detail {
+namespace {
+
+std::string Shown(const char* text) {
+  if (!text) return "null";
+  const auto value = reinterpret_cast<std::uintptr_t>(text);
+  if (value < 0x10000) return "#" + std::to_string(value);  // a resource or atom number
+  return text;
+}
+std::string Shown(char*) { return "buffer"; }
+template <class T>
+std::string Shown(const T& value) {
+  if constexpr (std::is_integral_v<T>)
+    return std::to_string(value);
+  else if constexpr (std::is_pointer_v<T>)
+    return value ? "ptr" : "null";
+  else
+    return "value";
+}
+
+// What a call that failed returns: mostly zero, a null handle, FALSE.
+template <class R>
+R FailedResult(std::string_view name, plat::DWORD error) {
+  using namespace plat;
+  if constexpr (std::is_same_v<R, HANDLE>) {
+    if (name == "CreateFileA") return INVALID_HANDLE_VALUE;
+    return nullptr;
+  } else if constexpr (std::is_same_v<R, HINSTANCE>) {  // ShellExecuteA: an error code up to 32
+    return reinterpret_cast<HINSTANCE>(static_cast<UINT_PTR>(error && error <= 32 ? error : 5));
+  } else if constexpr (std::is_same_v<R, DWORD>) {
+    if (name == "GetFileAttributesA") return INVALID_FILE_ATTRIBUTES;
+    if (name == "GetFileSize") return INVALID_FILE_SIZE;
+    return 0;
+  } else if constexpr (std::is_same_v<R, int>) {  // BOOL, HRESULT and int share the type
+    if (name == "GetMessageA") return -1;
+    if (name == "CoInitialize" || name == "CoCreateInstance" || name == "SHGetSpecialFolderLocation")
+      return error ? HRESULT_FROM_WIN32(error) : E_FAIL;
+    return 0;
+  } else {
+    return R();
+  }
+}
+
+std::vector<std::string>& Record() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+
+template <auto& F, auto& Real>
+struct Call {
+  const char* name;
+
+  template <class... A>
+  auto operator()(const A&... arguments) const -> std::invoke_result_t<decltype(F), const A&...> {
+    using R = std::invoke_result_t<decltype(F), const A&...>;
+    auto& s = slot<F>;
+    if (s.recorded) {
+      std::string call = std::string(name) + "(";
+      for (const std::string& shown : std::vector<std::string>{Shown(arguments)...})
+        call += (call.back() == '(' ? "" : ", ") + shown;
+      Record().push_back(call + ")");
+    }
+    if (const Injection* failure = s.Due()) {
+      plat::real::SetLastError(failure->error);
+      if constexpr (requires { Rule<F>::Cut(arguments...); })
+        if (failure->cut) return Rule<F>::Cut(arguments...);
+      return FailedResult<R>(name, failure->error);
+    }
+    if (s.answer) return s.answer(arguments...);
+    if (const plat::DWORD refusal = Rule<F>::Refusal(arguments...)) {
+      plat::real::SetLastError(refusal);
+      return FailedResult<R>(name, refusal);
+    }
+    if constexpr (requires { Rule<F>::Call(arguments...); }) return Rule<F>::Call(arguments...);
+    return Real(arguments...);
+  }
+};
+
+}  // namespace
+
+SlotBase::SlotBase() = default;
+
+void SlotBase::Clear() {
+  recorded = false;
+  injections.clear();
+}
+
+const Injection* SlotBase::Due() {
+  const Injection* result = nullptr;
+  for (auto i = injections.begin(); i != injections.end();) {
+    if (i->countdown == 0) {
+      due = *i;
+      result = &due;
+      ++i;
+    } else if (i->countdown == 1) {
+      due = *i;
+      result = &due;
+      i = injections.erase(i);
+    } else {
+      --i->countdown;
+      ++i;
+    }
+  }
+  return result;
+}
+
+}  // namespace seam::detail
+
+namespace plat {
+
+#define SEAM_DEFINE(R, Name, Params, Args) \
+  R Name Params { return ::seam::detail::Call<Name, ::plat::real::Name>{#Name} Args; }
+PLAT_CALLS(SEAM_DEFINE)
+#undef SEAM_DEFINE
+
+}  // namespace plat
+
+namespace seam {
+
+namespace {
+struct Named {
+  const char* name;
+  detail::SlotBase* slot;
+  bool cuttable;
+};
+#define SEAM_SLOT(R, Name, Params, Args) \
+  {#Name, &detail::slot<plat::Name>, detail::kCuttable<plat::Name>},
+const Named kNamed[] = {PLAT_CALLS(SEAM_SLOT)};
+#undef SEAM_SLOT
+
+const Named& Find(const std::string& name) {
+  for (const auto& named : kNamed)
+    if (name == named.name) return named;
+  throw std::invalid_argument("no seam function " + name);
+}
+}  // namespace
+
+void Record(const std::string& name) { Find(name).slot->recorded = true; }
+void Fail(const std::string& name, int nth, plat::DWORD error) {
+  Find(name).slot->injections.push_back({nth < 1 ? 1 : nth, error, false});
+}
+void FailAlways(const std::string& name, plat::DWORD error) { Find(name).slot->injections.push_back({0, error, false}); }
+void CutShort(const std::string& name, int nth, plat::DWORD error) {
+  const Named& named = Find(name);
+  if (!named.cuttable) throw std::invalid_argument(name + " writes no bytes to cut short");
+  named.slot->injections.push_back({nth < 1 ? 1 : nth, error, true});
+}
+
+namespace {
+std::vector<MessageBox>& Boxes() {
+  static std::vector<MessageBox> boxes;
+  return boxes;
+}
+}  // namespace
+
+void Reset() {
+  for (const auto& named : kNamed) named.slot->Clear();
+  ClearCalls();
+  Boxes().clear();
+  Answer<plat::ExitWindowsEx>([](plat::UINT, plat::DWORD) { return plat::TRUE; });
+  Answer<plat::ShellExecuteA>([](plat::HWND, plat::LPCSTR, plat::LPCSTR, plat::LPCSTR, plat::LPCSTR, int) {
+    return reinterpret_cast<plat::HINSTANCE>(static_cast<plat::UINT_PTR>(33));
+  });
+  AnswerMessageBoxes(plat::IDOK);
+  detail::WatchMenus();
+}
+
+const std::vector<MessageBox>& MessageBoxes() { return Boxes(); }
+
+void AnswerAnsiCodePage(plat::UINT page) {
+  Answer<plat::GetACP>([page] { return page; });
+  Answer<plat::MultiByteToWideChar>([page](plat::UINT codePage, plat::DWORD flags, plat::LPCSTR source, int size,
+                                           plat::WCHAR* wide, int room) {
+    return plat::real::MultiByteToWideChar(codePage == plat::CP_ACP ? page : codePage, flags, source, size, wide, room);
+  });
+}
+
+void AnswerMessageBoxes(int button) {
+  Answer<plat::MessageBoxA>([button](plat::HWND owner, plat::LPCSTR text, plat::LPCSTR caption, plat::UINT type) {
+    Boxes().push_back({owner, text ? text : "(null)", caption ? caption : "(null)", type});
+    return button;
+  });
+}
+
+const std::vector<std::string>& Calls() { return detail::Record(); }
+
+std::vector<std::string> CallsTo(const std::string& name) {
+  std::vector<std::string> out;
+  for (const auto& call : detail::Record())
+    if (call.compare(0, name.size() + 1, name + "(") == 0) out.push_back(call);
+  return out;
+}
+
+void ClearCalls() { detail::Record().clear(); }
+
+int PendingFailures() {
+  int pending = 0;
+  for (const auto& named : kNamed)
+    for (const auto& injection : named.slot->injections) pending += injection.countdown > 0;
+  return pending;
+}
+
+}  // namespace seam

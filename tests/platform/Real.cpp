@@ -1,0 +1,10 @@
+#include "Real.h"
+
+// After our declarations: <windows.h> defines TRUE, MAX_PATH, ERROR_... as macros.
+#include "platform/win32/Forward.h"
+
+namespace plat::real {
+
+PLAT_CALLS(PLAT_FORWARD)
+
+}  // namespace plat::real

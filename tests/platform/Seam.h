@@ -1,0 +1,120 @@
+#pragma once
+// The unit tests' implementation of the seam (platform/Calls.h lists its functions). Every call
+// goes to the real Win32 function, and a test can, per function:
+//   seam::Record<plat::CopyFileA, plat::MoveFileExA>();  calls land in seam::Calls() as "Name(args)"
+//   seam::Fail<plat::CopyFileA>(2, ERROR_WRITE_FAULT);   the 2nd call from now fails with that error
+//   seam::FailAlways<plat::CreateMutexA>(ERROR_ACCESS_DENIED);
+//   seam::CutShort<plat::WriteFile>();                   half the bytes are written, then it fails
+//   seam::Answer<plat::GetVersion>([] { return 0x0A280105u; });   the test answers, nothing is called
+// Where Windows refuses what Wine allows (tests/common/FileCases.*), the call is refused as Windows
+// does before it is forwarded (WindowsRules.h). All of it is global: every fixture calls Reset().
+// What must not really happen in a test is answered from Reset() on, until a test answers
+// otherwise: ExitWindowsEx succeeds without a restart, ShellExecuteA starts nothing and reports
+// success (33), message boxes are kept (MessageBoxes()) and answered with OK, and popup menus are
+// shown by the test (Menus.h).
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "Real.h"
+#include "WindowsRules.h"
+
+namespace seam {
+
+void Reset();
+
+// The calls of the recorded functions, in order: "CopyFileA(C:\a, C:\b, 0)". A string argument
+// shows as its text, a number in decimal, another pointer as "null" or "ptr", an output buffer
+// (LPSTR) as "buffer".
+const std::vector<std::string>& Calls();
+std::vector<std::string> CallsTo(const std::string& name);
+void ClearCalls();
+
+// Failures injected with Fail that have not happened yet.
+int PendingFailures();
+
+struct MessageBox {
+  plat::HWND owner;
+  std::string text;
+  std::string caption;  // "(null)" for none
+  plat::UINT type;
+};
+// The message boxes answered since Reset, in order; from now on they are answered with `button`.
+const std::vector<MessageBox>& MessageBoxes();
+void AnswerMessageBoxes(int button);
+
+// A system whose ANSI code page is `page`: GetACP says so and MultiByteToWideChar reads CP_ACP as
+// it; the page's own tables are the system's.
+void AnswerAnsiCodePage(plat::UINT page);
+
+namespace detail {
+
+struct Injection {
+  int countdown;  // fails when it reaches 1; 0: every call
+  plat::DWORD error;
+  bool cut;
+};
+
+struct SlotBase {
+  bool recorded = false;
+  std::vector<Injection> injections;
+  SlotBase();
+  virtual void Clear();
+  // Counts a call; the injection that makes it fail, if one does.
+  const Injection* Due();
+  Injection due{};
+};
+
+template <class F>
+struct Slot;
+template <class R, class... A>
+struct Slot<R(A...)> : SlotBase {
+  std::function<R(A...)> answer;
+  void Clear() override {
+    SlotBase::Clear();
+    answer = nullptr;
+  }
+};
+
+template <auto& F>
+inline Slot<std::remove_cvref_t<decltype(F)>> slot;
+
+}  // namespace detail
+
+template <auto&... F>
+void Record() {
+  ((detail::slot<F>.recorded = true), ...);
+}
+
+template <auto& F>
+void Fail(int nth = 1, plat::DWORD error = plat::ERROR_ACCESS_DENIED) {
+  detail::slot<F>.injections.push_back({nth < 1 ? 1 : nth, error, false});
+}
+
+template <auto& F>
+void FailAlways(plat::DWORD error = plat::ERROR_ACCESS_DENIED) {
+  detail::slot<F>.injections.push_back({0, error, false});
+}
+
+// Only the calls that write bytes can be cut short: WriteFile and CopyFileA.
+template <auto& F>
+void CutShort(int nth = 1, plat::DWORD error = plat::ERROR_WRITE_FAULT) {
+  static_assert(detail::kCuttable<F>, "only a call that writes bytes can be cut short");
+  detail::slot<F>.injections.push_back({nth < 1 ? 1 : nth, error, true});
+}
+
+template <auto& F, class Fn>
+void Answer(Fn answer) {
+  detail::slot<F>.answer = std::move(answer);
+}
+
+// The same by the function's name, for tables and sweeps over several functions; an unknown name,
+// or cutting short a call that writes no bytes, raises std::invalid_argument.
+void Record(const std::string& name);
+void Fail(const std::string& name, int nth = 1, plat::DWORD error = plat::ERROR_ACCESS_DENIED);
+void FailAlways(const std::string& name, plat::DWORD error = plat::ERROR_ACCESS_DENIED);
+void CutShort(const std::string& name, int nth = 1, plat::DWORD error = plat::ERROR_WRITE_FAULT);
+
+}  // namespace seam

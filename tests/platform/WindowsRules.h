@@ -1,0 +1,59 @@
+#pragma once
+// Windows' answers where Wine is laxer (tests/common/FileCases.* lists them, with Wine's): the
+// error a call is refused with before it reaches Wine, 0 where it may go on. Wine also lets root
+// change a read-only file, and the unit tests run as root: Windows refuses that to everyone.
+// Cut makes a call that writes bytes stop halfway and fail with the last error set before it.
+#include "platform/Platform.h"
+
+namespace seam::detail {
+
+// Every other function goes on as it is.
+template <auto& F>
+struct Rule {
+  template <class... A>
+  static plat::DWORD Refusal(const A&...) {
+    return 0;
+  }
+};
+
+template <>
+struct Rule<plat::CopyFileA> {
+  static plat::DWORD Refusal(plat::LPCSTR from, plat::LPCSTR to, plat::BOOL failIfExists);
+  static plat::BOOL Cut(plat::LPCSTR from, plat::LPCSTR to, plat::BOOL failIfExists);
+};
+
+template <>
+struct Rule<plat::CreateFileA> {
+  static plat::DWORD Refusal(plat::LPCSTR name, plat::DWORD access, plat::DWORD share, void* security,
+                             plat::DWORD disposition, plat::DWORD flags, plat::HANDLE templateFile);
+};
+
+template <>
+struct Rule<plat::MoveFileExA> {
+  static plat::DWORD Refusal(plat::LPCSTR from, plat::LPCSTR to, plat::DWORD flags);
+};
+
+template <>
+struct Rule<plat::WritePrivateProfileStringA> {
+  static plat::DWORD Refusal(plat::LPCSTR section, plat::LPCSTR key, plat::LPCSTR value, plat::LPCSTR file);
+};
+
+template <>
+struct Rule<plat::WriteFile> {
+  static plat::DWORD Refusal(plat::HANDLE, plat::LPCVOID, plat::DWORD, plat::DWORD*, void*) { return 0; }
+  static plat::BOOL Cut(plat::HANDLE file, plat::LPCVOID bytes, plat::DWORD size, plat::DWORD* written,
+                        void* overlapped);
+};
+
+// Windows keeps the replaced file's attributes; Wine renames the replacement into place with its own.
+template <>
+struct Rule<plat::ReplaceFileA> {
+  static plat::DWORD Refusal(plat::LPCSTR replaced, plat::LPCSTR, plat::LPCSTR, plat::DWORD, void*, void*);
+  static plat::BOOL Call(plat::LPCSTR replaced, plat::LPCSTR replacement, plat::LPCSTR backup, plat::DWORD flags,
+                         void* exclude, void* reserved);
+};
+
+template <auto& F>
+inline constexpr bool kCuttable = requires { Rule<F>::Cut; };
+
+}  // namespace seam::detail

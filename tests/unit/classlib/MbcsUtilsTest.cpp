@@ -1,0 +1,91 @@
+// The system's lead bytes, asked of the real code page functions; other systems' pages are the
+// test's answer to GetACP, their ranges the system's own.
+#include <gmock/gmock.h>
+
+#include "classlib/MbcsUtils.h"
+#include "platform/Platform.h"
+#include "unit/SeamFixture.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+std::string Types(const std::string& text, const TLeadBytes& lead) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) out += "SLT"[ByteType(text, i, lead)];
+  return out;
+}
+
+void DbcsDisabled() {
+  seam::Answer<plat::GetSystemMetrics>(
+      [](int index) { return index == plat::SM_DBCSENABLED ? 0 : plat::real::GetSystemMetrics(index); });
+}
+
+using LeadBytes_OfSystem = SeamTest;
+
+TEST_F(LeadBytes_OfSystem, JapaneseSystemDeclaresTheShiftJisRanges) {
+  seam::Record<plat::GetSystemMetrics, plat::GetACP, plat::GetCPInfo>();
+  TLeadBytes lead = TLeadBytes::OfSystem();
+  EXPECT_THAT(seam::Calls(), ElementsAre("GetSystemMetrics(42)", "GetACP()", "GetCPInfo(932, ptr)"));
+  for (int b : {0x81, 0x9F, 0xE0, 0xFC}) EXPECT_TRUE(lead.Contains(b)) << b;
+  for (int b : {0x00, 0x5C, 0x80, 0xA0, 0xB1, 0xDF, 0xFD, 0xFF}) EXPECT_FALSE(lead.Contains(b)) << b;
+}
+
+TEST_F(LeadBytes_OfSystem, NoDoubleByteSupportMakesEveryByteSingle) {
+  DbcsDisabled();
+  seam::Record<plat::GetSystemMetrics, plat::GetACP, plat::GetCPInfo>();
+  TLeadBytes lead = TLeadBytes::OfSystem();
+  EXPECT_TRUE(lead.Empty());
+  EXPECT_THAT(seam::Calls(), ElementsAre("GetSystemMetrics(42)"));
+  EXPECT_EQ(Types("表示", lead), "SSSS");
+}
+
+TEST_F(LeadBytes_OfSystem, OtherPagesGiveTheirOwnRanges) {
+  seam::AnswerAnsiCodePage(936);
+  TLeadBytes chinese = TLeadBytes::OfSystem();
+  EXPECT_TRUE(chinese.Contains(0xA0));
+  EXPECT_TRUE(chinese.Contains(0xFE));
+  seam::AnswerAnsiCodePage(1252);
+  EXPECT_TRUE(TLeadBytes::OfSystem().Empty());
+}
+
+TEST_F(LeadBytes_OfSystem, KnownRangesWhenThePageCannotBeAskedOrDeclaresNone) {
+  const struct {
+    const char* how;
+    void (*arrange)();
+  } cases[] = {
+      {"GetCPInfo fails", [] { seam::FailAlways<plat::GetCPInfo>(plat::ERROR_INVALID_PARAMETER); }},
+      {"no ranges declared",
+       [] {
+         seam::Answer<plat::GetCPInfo>([](plat::UINT page, plat::CPINFO* info) {
+           const plat::BOOL ok = plat::real::GetCPInfo(page, info);
+           for (auto& b : info->LeadByte) b = 0;
+           return ok;
+         });
+       }},
+  };
+  for (const auto& [how, arrange] : cases) {
+    seam::Reset();
+    seam::AnswerAnsiCodePage(932);
+    arrange();
+    TLeadBytes japanese = TLeadBytes::OfSystem();
+    EXPECT_TRUE(japanese.Contains(0x81)) << how;
+    EXPECT_TRUE(japanese.Contains(0xFC)) << how;
+    EXPECT_FALSE(japanese.Contains(0xA0)) << how;
+    EXPECT_FALSE(japanese.Contains(0xFD)) << how;
+    seam::AnswerAnsiCodePage(949);
+    EXPECT_TRUE(TLeadBytes::OfSystem().Contains(0xFE)) << how;
+    seam::AnswerAnsiCodePage(1252);
+    EXPECT_TRUE(TLeadBytes::OfSystem().Empty()) << how;
+  }
+}
+
+using ByteType_System = SeamTest;
+
+TEST_F(ByteType_System, UsesTheSystemsLeadBytes) {
+  EXPECT_EQ(ByteType("表", 1), mbTrailByte);
+  DbcsDisabled();
+  EXPECT_EQ(ByteType("表", 1), mbSingleByte);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// The tests' seam on the real system: what it forwards, records, fails and answers, and the
+// rules of Windows it keeps where Wine is laxer.
+#include <gmock/gmock.h>
+
+#include "common/FileCases.h"
+#include "common/ProfileCases.h"
+#include "platform/Platform.h"
+#include "unit/SeamFixture.h"
+
+namespace profilecases {
+// Failures name the case, not the bytes of the row.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+}  // namespace profilecases
+
+namespace {
+
+using ::testing::ElementsAre;
+
+using Seam = SeamTest;
+
+TEST_F(Seam, ForwardsAndRecordsOnlyTheFunctionsAsked) {
+  seam::PutFile(Path("a"), "bytes");
+  seam::Record<plat::CopyFileA, plat::GetFileAttributesA>();
+  EXPECT_TRUE(plat::CopyFileA(Path("a").c_str(), Path("b").c_str(), plat::TRUE));
+  EXPECT_TRUE(plat::DeleteFileA(Path("a").c_str()));
+  EXPECT_EQ(plat::GetFileAttributesA(nullptr), plat::INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(seam::FileBytes(Path("b")), "bytes");
+  EXPECT_FALSE(seam::FileExists(Path("a")));
+  EXPECT_THAT(seam::Calls(), ElementsAre("CopyFileA(" + Path("a") + ", " + Path("b") + ", 1)",
+                                         "GetFileAttributesA(null)"));
+  EXPECT_THAT(seam::CallsTo("GetFileAttributesA"), ElementsAre("GetFileAttributesA(null)"));
+}
+
+TEST_F(Seam, FailsTheNthCallOnlyWithTheChosenError) {
+  seam::PutFile(Path("a"), "a");
+  seam::Fail<plat::CopyFileA>(2, plat::ERROR_WRITE_FAULT);
+  EXPECT_EQ(seam::PendingFailures(), 1);
+  EXPECT_TRUE(plat::CopyFileA(Path("a").c_str(), Path("b").c_str(), plat::FALSE));
+  EXPECT_FALSE(plat::CopyFileA(Path("a").c_str(), Path("c").c_str(), plat::FALSE));
+  EXPECT_EQ(plat::GetLastError(), plat::ERROR_WRITE_FAULT);
+  EXPECT_TRUE(plat::CopyFileA(Path("a").c_str(), Path("d").c_str(), plat::FALSE));
+  EXPECT_FALSE(seam::FileExists(Path("c")));
+  EXPECT_TRUE(seam::FileExists(Path("d")));
+  EXPECT_EQ(seam::PendingFailures(), 0);
+}
+
+TEST_F(Seam, FailsEveryCallWithEachFunctionsOwnFailureValue) {
+  seam::FailAlways<plat::CreateFileA>(plat::ERROR_SHARING_VIOLATION);
+  seam::FailAlways<plat::GetFileAttributesA>();
+  seam::PutFile(Path("a"), "a");
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(plat::CreateFileA(Path("a").c_str(), plat::GENERIC_READ, 0, nullptr, plat::OPEN_EXISTING, 0, nullptr),
+              plat::INVALID_HANDLE_VALUE);
+    EXPECT_EQ(plat::GetLastError(), plat::ERROR_SHARING_VIOLATION);
+  }
+  EXPECT_EQ(plat::GetFileAttributesA(Path("a").c_str()), plat::INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(plat::GetLastError(), plat::ERROR_ACCESS_DENIED);
+}
+
+TEST_F(Seam, CutsAWriteAndACopyShortHalfway) {
+  seam::PutFile(Path("a"), "12345678");
+  seam::CutShort<plat::CopyFileA>();
+  EXPECT_FALSE(plat::CopyFileA(Path("a").c_str(), Path("b").c_str(), plat::FALSE));
+  EXPECT_EQ(plat::GetLastError(), plat::ERROR_WRITE_FAULT);
+  EXPECT_EQ(seam::FileBytes(Path("b")), "1234");
+
+  seam::CutShort<plat::WriteFile>(1, plat::ERROR_NOT_ENOUGH_MEMORY);
+  plat::HANDLE file = plat::CreateFileA(Path("c").c_str(), plat::GENERIC_WRITE, 0, nullptr, plat::CREATE_ALWAYS,
+                                        plat::FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, plat::INVALID_HANDLE_VALUE);
+  plat::DWORD written = 99;
+  EXPECT_FALSE(plat::WriteFile(file, "abcdef", 6, &written, nullptr));
+  EXPECT_EQ(plat::GetLastError(), plat::ERROR_NOT_ENOUGH_MEMORY);
+  EXPECT_EQ(written, 3u);
+  plat::CloseHandle(file);
+  EXPECT_EQ(seam::FileBytes(Path("c")), "abc");
+}
+
+TEST_F(Seam, AnswersInsteadOfTheSystemUntilReset) {
+  const plat::DWORD real = plat::GetVersion();
+  seam::Record<plat::ExitWindowsEx>();
+  seam::Answer<plat::GetVersion>([] { return 0x00000004u; });  // Windows 95
+  seam::Answer<plat::GetACP>([] { return 1252u; });
+  seam::Answer<plat::ExitWindowsEx>([](plat::UINT, plat::DWORD) { return plat::TRUE; });
+  EXPECT_EQ(plat::GetVersion(), 0x00000004u);
+  EXPECT_EQ(plat::GetACP(), 1252u);
+  EXPECT_TRUE(plat::ExitWindowsEx(plat::EWX_REBOOT, 0));
+  EXPECT_THAT(seam::Calls(), ElementsAre("ExitWindowsEx(2, 0)"));
+  seam::Reset();
+  EXPECT_EQ(plat::GetVersion(), real);
+  EXPECT_TRUE(seam::Calls().empty());
+}
+
+// What must not really happen in a test: the test program would end, a browser start, or a box
+// wait for a click.
+TEST_F(Seam, RestartsShellActionsAndMessageBoxesAreAnsweredFromReset) {
+  seam::Record<plat::ExitWindowsEx, plat::ShellExecuteA>();
+  EXPECT_TRUE(plat::ExitWindowsEx(plat::EWX_REBOOT, 0));
+  EXPECT_EQ(reinterpret_cast<plat::UINT_PTR>(plat::ShellExecuteA(nullptr, "open", "https://tarnwick.invalid/",
+                                                                 nullptr, nullptr, plat::SW_SHOWNORMAL)),
+            33u);
+  EXPECT_EQ(plat::MessageBoxA(nullptr, "first", nullptr, plat::MB_OKCANCEL), plat::IDOK);
+  seam::AnswerMessageBoxes(plat::IDCANCEL);
+  EXPECT_EQ(plat::MessageBoxA(nullptr, "second", "caption", plat::MB_OKCANCEL | plat::MB_ICONQUESTION), plat::IDCANCEL);
+  ASSERT_EQ(seam::MessageBoxes().size(), 2u);
+  EXPECT_EQ(seam::MessageBoxes()[0].text, "first");
+  EXPECT_EQ(seam::MessageBoxes()[0].caption, "(null)");
+  EXPECT_EQ(seam::MessageBoxes()[1].caption, "caption");
+  EXPECT_EQ(seam::MessageBoxes()[1].type, plat::MB_OKCANCEL | plat::MB_ICONQUESTION);
+  EXPECT_THAT(seam::Calls(), ElementsAre("ExitWindowsEx(2, 0)",
+                                         "ShellExecuteA(null, open, https://tarnwick.invalid/, null, null, 1)"));
+}
+
+// The rules for changing an existing file, as Windows applies them; the agreement scenario runs
+// the same table against Wine, where some rows answer otherwise.
+TEST_F(Seam, ChangesToAnExistingFileFollowWindowsRules) {
+  filecases::Files files;
+  files.write = [](const std::string& path, const std::string& bytes) { seam::PutFile(path, bytes); };
+  files.read = [](const std::string& path) { return seam::FileBytes(path).value_or("(none)"); };
+  for (const auto& c : filecases::All()) EXPECT_EQ(filecases::Run(c, Path(""), files), c.windows) << c.name;
+}
+
+class ProfileAgreement : public SeamTest, public ::testing::WithParamInterface<profilecases::Case> {};
+
+TEST_P(ProfileAgreement, TheProfileFunctionsAnswerAsTheTableSays) {
+  const auto& c = GetParam();
+  const std::string path = Path("Boot.Ini");
+  profilecases::Files files;
+  files.write = [&](const std::string& bytes) { seam::PutFile(path, bytes); };
+  files.remove = [&] { seam::RemoveFile(path); };
+  files.read = [&] { return seam::FileBytes(path).value_or(""); };
+  const std::string result = profilecases::Run(c, path, files);
+  EXPECT_EQ(profilecases::Printable(result), profilecases::Printable(c.expected)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileAgreement, ::testing::ValuesIn(profilecases::All()));
+
+}  // namespace
