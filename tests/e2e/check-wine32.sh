@@ -12,6 +12,7 @@ export WINEDEBUG=err+all
 mkdir -p "$E2E_C/fixture"
 cp "$E2E_BUILD/tests/e2e/e2e_fixture_tray.exe" "$E2E_C/fixture/"
 e2e_expect_arch "$E2E_C/fixture/e2e_fixture_tray.exe"
+started=$SECONDS
 wine_start fixture 'C:\fixture\e2e_fixture_tray.exe'
 
 why() {  # Wine's first errors, or the fixture's early end
@@ -25,6 +26,11 @@ why() {  # Wine's first errors, or the fixture's early end
 try_drive timeout 60000 find E2EFixtureCallback - post "$E2E_ICON_MESSAGE" 7 WM_RBUTTONDOWN menu ||
   fail "Wine made no window for a 32-bit program here (32-bit programs run $(e2e_wine32_route)), so no x86 scenario can run: $(why)"
 [ -n "$(menu_index 常駐終了)" ] || fail "the x86 hook DLL read no menu of the 32-bit program: $DRIVEN"
+# Natively that takes a second or two; through qemu-i386 about a minute, and every step of a
+# scenario as long: the x86 scenarios would run into their time limits one by one, for hours.
+took=$((SECONDS - started))
+[ "$took" -le "${E2E_WINE32_LIMIT:-20}" ] ||
+  fail "a 32-bit program took $took s to show its menu (32-bit programs run $(e2e_wine32_route)): too slow for the x86 scenarios' time limits"
 drive choose "$(menu_index 常駐終了)" gone E2EFixtureCallback -
 expect_eq "$(wine_exit_code fixture)" 0 "the 32-bit program's exit code"
 e2e_log "Wine runs 32-bit programs here: $(e2e_wine32_route)"

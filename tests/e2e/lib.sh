@@ -72,6 +72,8 @@ e2e_make_template() {
   rm -rf "$work" "$E2E_TEMPLATE"
   e2e_start_display
   export WINEPREFIX=$work
+  # A failure on the way leaves neither the display nor the prefix's server running.
+  trap 'e2e_template_failed' EXIT
   e2e_log "making the template prefix"
   # Through qemu-i386 the 32-bit half of the set-up takes minutes.
   local limit=120
@@ -95,8 +97,17 @@ e2e_make_template() {
   grep -q '"Default"="800x600"' "$work/user.reg" || fail "the template's settings did not reach the registry"
   unset WINEPREFIX
   e2e_stop_display
+  trap - EXIT
   mv "$work" "$E2E_TEMPLATE"
   touch "$E2E_TEMPLATE/.ready"
+}
+
+e2e_template_failed() {
+  local status=$?
+  set +e
+  "$WINESERVER" -k 2>/dev/null
+  e2e_stop_display
+  exit $status
 }
 
 # --- the program's bitness --------------------------------------------------------------------
