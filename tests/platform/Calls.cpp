@@ -67,6 +67,24 @@ struct Call {
   auto operator()(const A&... arguments) const -> std::invoke_result_t<decltype(F), const A&...> {
     using R = std::invoke_result_t<decltype(F), const A&...>;
     auto& s = slot<F>;
+    if constexpr (std::is_void_v<R>) {
+      Outcome(arguments...);
+      if (s.watch) s.watch(0, arguments...);
+    } else {
+      R result = Outcome(arguments...);
+      if (s.watch) {
+        const plat::DWORD error = plat::real::GetLastError();  // a watch keeps the call's error
+        s.watch(result, arguments...);
+        plat::real::SetLastError(error);
+      }
+      return result;
+    }
+  }
+
+  template <class... A>
+  auto Outcome(const A&... arguments) const -> std::invoke_result_t<decltype(F), const A&...> {
+    using R = std::invoke_result_t<decltype(F), const A&...>;
+    auto& s = slot<F>;
     if (s.recorded) {
       std::string call = std::string(name) + "(";
       for (const std::string& shown : std::vector<std::string>{Shown(arguments)...})
@@ -205,6 +223,7 @@ std::vector<std::string> CallsTo(const std::string& name) {
 }
 
 void ClearCalls() { detail::Record().clear(); }
+void AddCall(const std::string& call) { detail::Record().push_back(call); }
 
 int PendingFailures() {
   int pending = 0;

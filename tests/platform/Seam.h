@@ -31,6 +31,8 @@ void Reset();
 const std::vector<std::string>& Calls();
 std::vector<std::string> CallsTo(const std::string& name);
 void ClearCalls();
+// Puts a call of something beyond the seam's functions among them (ShellLink.h).
+void AddCall(const std::string& call);
 
 // Failures injected with Fail that have not happened yet.
 int PendingFailures();
@@ -72,9 +74,11 @@ struct Slot;
 template <class R, class... A>
 struct Slot<R(A...)> : SlotBase {
   std::function<R(A...)> answer;
+  std::function<void(std::conditional_t<std::is_void_v<R>, int, R>, A...)> watch;
   void Clear() override {
     SlotBase::Clear();
     answer = nullptr;
+    watch = nullptr;
   }
 };
 
@@ -108,6 +112,13 @@ void CutShort(int nth = 1, plat::DWORD error = plat::ERROR_WRITE_FAULT) {
 template <auto& F, class Fn>
 void Answer(Fn answer) {
   detail::slot<F>.answer = std::move(answer);
+}
+
+// Sees every call once it is made, failed or answered, with its result (0 for a void one) and
+// arguments, as they are when it returns: for a test that needs more of a call than Calls() shows.
+template <auto& F, class Fn>
+void Watch(Fn watch) {
+  detail::slot<F>.watch = std::move(watch);
 }
 
 // The same by the function's name, for tables and sweeps over several functions; an unknown name,

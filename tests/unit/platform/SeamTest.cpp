@@ -91,6 +91,23 @@ TEST_F(Seam, AnswersInsteadOfTheSystemUntilReset) {
   EXPECT_TRUE(seam::Calls().empty());
 }
 
+// A watch sees each call with its outcome, an injected failure too, and leaves the call's error.
+TEST_F(Seam, WatchesEveryCallWithItsResultAndKeepsItsError) {
+  seam::PutFile(Path("a"), "a");
+  std::vector<std::string> seen;
+  seam::Watch<plat::CopyFileA>([&](plat::BOOL result, plat::LPCSTR, plat::LPCSTR to, plat::BOOL) {
+    seen.push_back(std::string(to).substr(Path("").size()) + (result ? " copied" : " failed"));
+    plat::real::SetLastError(0);
+  });
+  seam::Fail<plat::CopyFileA>(2, plat::ERROR_WRITE_FAULT);
+  EXPECT_TRUE(plat::CopyFileA(Path("a").c_str(), Path("b").c_str(), plat::FALSE));
+  EXPECT_FALSE(plat::CopyFileA(Path("a").c_str(), Path("c").c_str(), plat::FALSE));
+  EXPECT_EQ(plat::GetLastError(), plat::ERROR_WRITE_FAULT);
+  EXPECT_FALSE(plat::CopyFileA(Path("missing").c_str(), Path("d").c_str(), plat::FALSE));
+  EXPECT_EQ(plat::GetLastError(), plat::ERROR_FILE_NOT_FOUND);
+  EXPECT_THAT(seen, ElementsAre("b copied", "c failed", "d failed"));
+}
+
 // What must not really happen in a test: the test program would end, a browser start, or a box
 // wait for a click.
 TEST_F(Seam, RestartsShellActionsAndMessageBoxesAreAnsweredFromReset) {

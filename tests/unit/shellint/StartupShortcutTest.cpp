@@ -1,45 +1,33 @@
+// The Startup shortcut on the real link object: the object CoCreateInstance makes is watched
+// through a proxy (platform/ShellLink.h), and the link saved is a real file, read back.
 #include <gmock/gmock.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
-#include "AppFixture.h"
-#include "unit/Located.h"
 #include "classlib/SysUtils.h"
+#include "platform/Files.h"
 #include "platform/Platform.h"
-#include "platform/fake/FakeShell.h"
-#include "platform/fake/FakeUser.h"
+#include "platform/ShellLink.h"
 #include "shellint/StartupShortcut.h"
+#include "unit/Located.h"
+#include "unit/SeamFixture.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::EndsWith;
 using ::testing::IsEmpty;
 
-const plat::HWND kMainWindow = reinterpret_cast<plat::HWND>(0x1234);
 const std::string kExe = "D:\\Tools\\Tarnwick.exe";
 const std::string kTitle = "Tarnwick 2000";
 
-std::string StartupLink(const std::string& name = "Tarnwick.lnk") {
-  return fake::SpecialFolderPath(plat::CSIDL_STARTUP) + "\\" + name;
-}
-
-// The located error's message, or "" when nothing was raised.
-std::string RegisterError(const std::string& exe = kExe, const std::string& title = kTitle) {
-  try {
-    RegisterStartupShortcut(kMainWindow, exe, title);
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "";
-}
-
-// COM and shell calls in order, without the file, text and window calls around them.
+// The COM and shell calls, in order.
 std::vector<std::string> ShellCalls() {
   std::vector<std::string> out;
-  for (const auto& c : fake::Calls())
+  for (const auto& c : seam::Calls())
     for (const char* prefix : {"SH", "Co", "IShellLinkA::", "IPersistFile::"})
       if (c.rfind(prefix, 0) == 0) out.push_back(c);
   return out;
@@ -48,7 +36,7 @@ std::vector<std::string> ShellCalls() {
 // The texts of the message boxes shown, each checked for the plain notice's caption and button.
 std::vector<std::string> Notices() {
   std::vector<std::string> texts;
-  for (const auto& box : fake::MessageBoxes()) {
+  for (const auto& box : seam::MessageBoxes()) {
     EXPECT_EQ(box.caption, kTitle);
     EXPECT_EQ(box.type, plat::MB_OK);
     texts.push_back(box.text);
@@ -56,24 +44,51 @@ std::vector<std::string> Notices() {
   return texts;
 }
 
-class StartupShortcut : public AppTest {
+// The Startup folder is one of the test's own: the shell's path of the special folder is answered.
+class StartupShortcut : public SeamAppTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
-    Application->SetTitle(kTitle);
+    SeamAppTest::SetUp();
+    MainWindow = Application->Handle();
+    Watch();
+    SetStartupFolder(Path("Startup"));
   }
-  // A fresh platform and application for the next row of a table.
-  void FreshRow() {
-    delete Application;  // its windows go before the fake is reset
-    fake::Reset();
-    Application = new TApplication(nullptr);
+  void Watch() {
     Application->SetTitle(kTitle);
+    seam::WatchShellLinks();
+    seam::Record<plat::SHGetSpecialFolderLocation, plat::SHGetPathFromIDListA, plat::CoTaskMemFree,
+                 plat::CoInitialize, plat::CoUninitialize, plat::CoCreateInstance>();
+  }
+  // The seam as the system has it and a fresh Startup folder for the next row of a table.
+  void FreshRow() {
+    seam::Reset();
+    Watch();
+    SetStartupFolder(Path("Startup" + std::to_string(++FRow)));
+  }
+  void SetStartupFolder(const std::string& folder) {
+    FStartup = folder;
+    seam::EmptyFolder(folder + "\\");
+    seam::Answer<plat::SHGetPathFromIDListA>([folder](const plat::ITEMIDLIST* list, plat::LPSTR path) {
+      if (!plat::real::SHGetPathFromIDListA(list, path)) return plat::FALSE;  // the list must still be one
+      folder.copy(path, plat::MAX_PATH - 1);
+      path[std::min<std::size_t>(folder.size(), plat::MAX_PATH - 1)] = 0;
+      return plat::TRUE;
+    });
+  }
+  std::string StartupLink(const std::string& name = "Tarnwick.lnk") const { return FStartup + "\\" + name; }
+  // The located error's message, or "" when nothing was raised.
+  std::string RegisterError(const std::string& exe = kExe, const std::string& title = kTitle) {
+    return ErrorOf([&] { RegisterStartupShortcut(MainWindow, exe, title); });
   }
   void ExpectEverythingReleased() {
-    EXPECT_EQ(fake::LiveComReferences(), 0);
-    EXPECT_EQ(fake::LiveItemIdLists(), 0);
-    EXPECT_EQ(fake::ComInitDepth(), 0);
+    EXPECT_EQ(seam::LiveLinkReferences(), 0);
+    EXPECT_EQ(seam::LiveItemIdLists(), 0);
+    EXPECT_EQ(seam::ComInitDepth(), 0);
   }
+
+  plat::HWND MainWindow = nullptr;
+  std::string FStartup;
+  int FRow = 0;
 };
 
 TEST(StartupShortcut_LinkName, ReplacesOnlyTheLastExtensionOfTheFileName) {
@@ -93,38 +108,39 @@ TEST(StartupShortcut_LinkName, ReplacesOnlyTheLastExtensionOfTheFileName) {
 }
 
 TEST_F(StartupShortcut, SavesTheLinkWithTheThreeFieldsAndReleasesEverything) {
-  fake::SetSpecialFolderPath(plat::CSIDL_STARTUP, "C:\\ユーザー\\スタートアップ");
-  RegisterStartupShortcut(kMainWindow, kExe, kTitle);
+  SetStartupFolder(Path("スタートアップ"));
+  RegisterStartupShortcut(MainWindow, kExe, kTitle);
   EXPECT_THAT(Notices(), ElementsAre("スタートアップに登録しました。"));
 
-  const std::string link = "C:\\ユーザー\\スタートアップ\\Tarnwick.lnk";
-  EXPECT_THAT(ShellCalls(), ElementsAre("SHGetSpecialFolderLocation(" + fake::Hwnd(kMainWindow) + ", 7)", "SHGetPathFromIDListA(item list)",
-                                        "CoTaskMemFree(item list)", "CoInitialize((null))",
-                                        "CoCreateInstance(CLSID_ShellLink, (null), 1, IID_IShellLinkA)",
+  const std::string link = Path("スタートアップ\\Tarnwick.lnk");
+  EXPECT_THAT(ShellCalls(), ElementsAre("SHGetSpecialFolderLocation(ptr, 7, ptr)", "SHGetPathFromIDListA(ptr, buffer)",
+                                        "CoTaskMemFree(ptr)", "CoInitialize(null)",
+                                        "CoCreateInstance(value, null, 1, value, ptr)",
                                         "IShellLinkA::QueryInterface(IID_IPersistFile)",
                                         "IShellLinkA::SetPath(D:\\Tools\\Tarnwick.exe)",
                                         "IShellLinkA::SetDescription(Tarnwick 2000)",
                                         "IShellLinkA::SetWorkingDirectory(D:\\Tools\\)",
                                         "IPersistFile::Save(" + link + ", 1)", "IPersistFile::Release()",
                                         "IShellLinkA::Release()", "CoUninitialize()"));
-  ASSERT_EQ(fake::ShellLinks().size(), 1u);
-  const auto& saved = fake::ShellLinks()[0];
-  EXPECT_THAT(saved.savedAs, ElementsAre(u"C:\\ユーザー\\スタートアップ\\Tarnwick.lnk"));
-  EXPECT_EQ(saved.remember, plat::TRUE);
-  EXPECT_TRUE(fake::FileExists(link));
+  ASSERT_EQ(seam::ShellLinks().size(), 1u) << "a shell link object, asked for its IShellLinkA";
+  EXPECT_THAT(seam::ShellLinks()[0].savedAs, ElementsAre(link));
+  const seam::ReadBack back = seam::ReadLink(link);
+  ASSERT_TRUE(back.loaded);
+  EXPECT_EQ(back.path, kExe);
+  EXPECT_EQ(back.description, kTitle);
+  EXPECT_EQ(back.workingDirectory, "D:\\Tools\\");
   ExpectEverythingReleased();
 }
 
 // ソ and 表 end in 0x5C, the byte of "\\": the link is still named after the whole file name and
 // works in the program's own folder.
 TEST_F(StartupShortcut, JapaneseProgramPathKeepsItsFileNameAndFolder) {
-  RegisterStartupShortcut(kMainWindow, "C:\\ソフト\\表示.exe", kTitle);
+  RegisterStartupShortcut(MainWindow, "C:\\ソフト\\表示.exe", kTitle);
   EXPECT_THAT(Notices(), ElementsAre("スタートアップに登録しました。"));
-  ASSERT_EQ(fake::ShellLinks().size(), 1u);
-  const auto& saved = fake::ShellLinks()[0];
-  EXPECT_EQ(saved.path, "C:\\ソフト\\表示.exe");
-  EXPECT_EQ(saved.workingDirectory, "C:\\ソフト\\");
-  EXPECT_TRUE(fake::FileExists(StartupLink("表示.lnk")));
+  const seam::ReadBack back = seam::ReadLink(StartupLink("表示.lnk"));
+  ASSERT_TRUE(back.loaded);
+  EXPECT_EQ(back.path, "C:\\ソフト\\表示.exe");
+  EXPECT_EQ(back.workingDirectory, "C:\\ソフト\\");
 }
 
 TEST_F(StartupShortcut, SetsOnlyTheGivenFieldsInOrder) {
@@ -143,44 +159,46 @@ TEST_F(StartupShortcut, SetsOnlyTheGivenFieldsInOrder) {
     plat::CoInitialize(nullptr);
     EXPECT_TRUE(CreateShortcut(c.target, StartupLink(), c.description, c.directory)) << c.target;
     plat::CoUninitialize();
-    ASSERT_EQ(fake::ShellLinks().size(), 1u);
-    const auto& saved = fake::ShellLinks()[0];
-    EXPECT_EQ(saved.fieldsSet, c.fieldsSet) << c.target;
-    EXPECT_EQ(saved.path, c.target);
-    EXPECT_EQ(saved.description, c.description);
-    EXPECT_EQ(saved.workingDirectory, c.directory);
-    EXPECT_EQ(fake::LiveComReferences(), 0);
+    ASSERT_EQ(seam::ShellLinks().size(), 1u);
+    EXPECT_EQ(seam::ShellLinks()[0].fieldsSet, c.fieldsSet) << c.target;
+    const seam::ReadBack back = seam::ReadLink(StartupLink());
+    ASSERT_TRUE(back.loaded) << c.target;
+    EXPECT_THAT(back.path, EndsWith(c.target)) << "a relative target is made whole by the link object";
+    EXPECT_EQ(back.description, c.description);
+    EXPECT_EQ(back.workingDirectory, c.directory);
+    EXPECT_EQ(seam::LiveLinkReferences(), 0);
   }
 }
 
 TEST_F(StartupShortcut, AnyFileOfTheLinksNameCountsAsRegisteredAndStaysUntouched) {
   for (const std::string existing : {"not a shortcut at all", "[ShellLink]\r\nPath=C:\\Other\\other.exe\r\n"}) {
     FreshRow();
-    fake::PutFile(StartupLink(), existing);
-    RegisterStartupShortcut(kMainWindow, kExe, kTitle);
+    seam::PutFile(StartupLink(), existing);
+    RegisterStartupShortcut(MainWindow, kExe, kTitle);
     EXPECT_THAT(Notices(), ElementsAre("すでにスタートアップに登録されています。"));
-    EXPECT_EQ(fake::FileBytes(StartupLink()), existing);
-    EXPECT_THAT(fake::CallsTo("CoInitialize"), IsEmpty());
-    EXPECT_THAT(fake::ShellLinks(), IsEmpty());
+    EXPECT_EQ(seam::FileBytes(StartupLink()), existing);
+    EXPECT_THAT(seam::CallsTo("CoInitialize"), IsEmpty());
+    EXPECT_THAT(seam::ShellLinks(), IsEmpty());
     ExpectEverythingReleased();
   }
 }
 
 TEST_F(StartupShortcut, SecondUseOnlySaysItIsRegistered) {
-  RegisterStartupShortcut(kMainWindow, kExe, kTitle);
-  const auto firstLink = fake::FileBytes(StartupLink());
-  RegisterStartupShortcut(kMainWindow, kExe, kTitle);
+  RegisterStartupShortcut(MainWindow, kExe, kTitle);
+  const auto firstLink = seam::FileBytes(StartupLink());
+  ASSERT_TRUE(firstLink);
+  RegisterStartupShortcut(MainWindow, kExe, kTitle);
   EXPECT_THAT(Notices(), ElementsAre("スタートアップに登録しました。", "すでにスタートアップに登録されています。"));
-  EXPECT_EQ(fake::ShellLinks().size(), 1u);
-  EXPECT_EQ(fake::FileBytes(StartupLink()), firstLink);
+  EXPECT_EQ(seam::ShellLinks().size(), 1u);
+  EXPECT_EQ(seam::FileBytes(StartupLink()), firstLink);
 }
 
 TEST_F(StartupShortcut, AFolderOfTheLinksNameIsNoRegistration) {
-  fake::AddDirectory(StartupLink());
+  seam::EmptyFolder(StartupLink() + "\\");
   // The command goes on; the link object cannot save over a folder, so the error follows.
   EXPECT_THAT(RegisterError(), LocatedIn("src/shellint/StartupShortcut.cpp"));
-  ASSERT_EQ(fake::ShellLinks().size(), 1u);
-  EXPECT_THAT(fake::CallsTo("IPersistFile::Save"), ElementsAre("IPersistFile::Save(" + StartupLink() + ", 1)"));
+  ASSERT_EQ(seam::ShellLinks().size(), 1u);
+  EXPECT_THAT(seam::CallsTo("IPersistFile::Save"), ElementsAre("IPersistFile::Save(" + StartupLink() + ", 1)"));
   ExpectEverythingReleased();
 }
 
@@ -203,18 +221,22 @@ TEST_F(StartupShortcut, EachFailingStepReleasesWhatItHoldsAndSavesNothing) {
   };
   for (const auto& c : cases) {
     FreshRow();
-    fake::FailCall(c.op);
+    const std::string op = c.op;
+    if (op.find("::") != std::string::npos)
+      seam::FailLinkCall(op);
+    else
+      seam::Fail(op);
     EXPECT_THAT(RegisterError(), LocatedIn("src/shellint/StartupShortcut.cpp")) << c.op;
     EXPECT_THAT(Notices(), IsEmpty()) << c.op;
-    if (!fake::ShellLinks().empty()) {
-      EXPECT_EQ(fake::ShellLinks()[0].fieldsSet, c.fieldsSet) << c.op;
-      EXPECT_THAT(fake::ShellLinks()[0].savedAs, IsEmpty()) << c.op;
+    EXPECT_EQ(seam::PendingFailures(), 0) << c.op;
+    if (!seam::ShellLinks().empty()) {
+      EXPECT_EQ(seam::ShellLinks()[0].fieldsSet, c.fieldsSet) << c.op;
     }
-    std::vector<std::string> releases = fake::CallsTo("IPersistFile::Release");
-    for (const auto& r : fake::CallsTo("IShellLinkA::Release")) releases.push_back(r);
+    std::vector<std::string> releases = seam::CallsTo("IPersistFile::Release");
+    for (const auto& r : seam::CallsTo("IShellLinkA::Release")) releases.push_back(r);
     EXPECT_EQ(releases, c.releases) << c.op;
-    EXPECT_FALSE(fake::FileExists(StartupLink())) << c.op;
-    EXPECT_THAT(fake::CallsTo("CoUninitialize"), ElementsAre("CoUninitialize()")) << c.op;
+    EXPECT_FALSE(seam::FileExists(StartupLink())) << c.op;
+    EXPECT_THAT(seam::CallsTo("CoUninitialize"), ElementsAre("CoUninitialize()")) << c.op;
     ExpectEverythingReleased();
   }
 }
@@ -222,17 +244,17 @@ TEST_F(StartupShortcut, EachFailingStepReleasesWhatItHoldsAndSavesNothing) {
 TEST_F(StartupShortcut, LeavesComAsItFoundIt) {
   // Already initialised by the thread: S_FALSE, which must still be matched.
   ASSERT_EQ(plat::CoInitialize(nullptr), plat::S_OK);
-  RegisterStartupShortcut(kMainWindow, kExe, kTitle);
-  EXPECT_TRUE(fake::FileExists(StartupLink()));
-  EXPECT_EQ(fake::ComInitDepth(), 1);
+  RegisterStartupShortcut(MainWindow, kExe, kTitle);
+  EXPECT_TRUE(seam::FileExists(StartupLink()));
+  EXPECT_EQ(seam::ComInitDepth(), 1);
   plat::CoUninitialize();
 
   // Not initialised at all: nothing to undo, and the link cannot be made.
   FreshRow();
-  fake::FailCall("CoInitialize");
+  seam::Fail<plat::CoInitialize>(1, plat::ERROR_NOT_ENOUGH_MEMORY);
   EXPECT_THAT(RegisterError(), LocatedIn("src/shellint/StartupShortcut.cpp"));
-  EXPECT_THAT(fake::CallsTo("CoUninitialize"), IsEmpty());
-  EXPECT_FALSE(fake::FileExists(StartupLink()));
+  EXPECT_THAT(seam::CallsTo("CoUninitialize"), IsEmpty());
+  EXPECT_FALSE(seam::FileExists(StartupLink()));
   ExpectEverythingReleased();
 }
 
@@ -240,18 +262,20 @@ TEST_F(StartupShortcut, NoStartupFolderIsALocatedErrorBeforeComIsTouched) {
   std::set<std::string> messages;
   for (const char* op : {"SHGetSpecialFolderLocation", "SHGetPathFromIDListA"}) {
     FreshRow();
-    fake::FailCall(op);
+    seam::Fail(op);
     const std::string message = RegisterError();
     EXPECT_THAT(message, LocatedIn("src/shellint/StartupShortcut.cpp")) << op;
     messages.insert(message);
-    EXPECT_THAT(fake::CallsTo("CoInitialize"), IsEmpty()) << op;
+    EXPECT_THAT(seam::CallsTo("CoInitialize"), IsEmpty()) << op;
     ExpectEverythingReleased();
   }
   EXPECT_EQ(messages.size(), 2u) << "each check names its own line";
 }
 
 TEST_F(StartupShortcut, TextsBeyondThePathBuffersAreRefusedNotCutShort) {
-  const std::string folder = fake::SpecialFolderPath(plat::CSIDL_STARTUP);
+  const std::string folder = Path("Startup");
+  // A link path's length is the folder's, a backslash and "Tarnwick.lnk" (8 + n + 13).
+  const std::string base = "C:\\unit\\";
   const struct {
     const char* what;
     std::string startup;
@@ -263,25 +287,27 @@ TEST_F(StartupShortcut, TextsBeyondThePathBuffersAreRefusedNotCutShort) {
       {"target of 260 bytes", folder, "D:\\" + std::string(251, 'd') + "\\T.exe", kTitle, false},
       {"description of 259 bytes", folder, kExe, std::string(259, 'd'), true},
       {"description of 260 bytes", folder, kExe, std::string(260, 'd'), false},
-      {"link path of 259 units", "C:\\" + std::string(243, 's'), kExe, kTitle, true},
-      {"link path of 260 units", "C:\\" + std::string(244, 's'), kExe, kTitle, false},
-      {"link path of 260 bytes in 259 units", "C:\\" + std::string(242, 's') + "ス", kExe, kTitle, true},
+      {"link path of 259 units", base + std::string(238, 's'), kExe, kTitle, true},
+      {"link path of 260 units", base + std::string(239, 's'), kExe, kTitle, false},
+      {"link path of 260 bytes in 259 units", base + std::string(237, 's') + "ス", kExe, kTitle, true},
   };
   for (const auto& c : cases) {
     FreshRow();
-    fake::SetSpecialFolderPath(plat::CSIDL_STARTUP, c.startup);
+    SetStartupFolder(c.startup);
     const std::string link = c.startup + "\\" + StartupLinkName(c.exe);
     const std::string error = RegisterError(c.exe, c.title);
     if (c.fits) {
       EXPECT_EQ(error, "") << c.what;
-      ASSERT_EQ(fake::ShellLinks().size(), 1u) << c.what;
-      EXPECT_EQ(fake::ShellLinks()[0].path, c.exe) << c.what;
-      EXPECT_EQ(fake::ShellLinks()[0].description, c.title) << c.what;
-      EXPECT_TRUE(fake::FileExists(link)) << c.what;
+      ASSERT_EQ(seam::ShellLinks().size(), 1u) << c.what;
+      const seam::ReadBack back = seam::ReadLink(link);
+      ASSERT_TRUE(back.loaded) << c.what;
+      EXPECT_EQ(back.path, c.exe) << c.what;
+      EXPECT_EQ(back.description, c.title) << c.what;
+      seam::RemoveFile(link);
     } else {
       EXPECT_THAT(error, LocatedIn("src/shellint/StartupShortcut.cpp")) << c.what;
-      EXPECT_THAT(fake::ShellLinks(), IsEmpty()) << c.what;
-      EXPECT_THAT(fake::ListFiles(), IsEmpty()) << c.what;
+      EXPECT_THAT(seam::ShellLinks(), IsEmpty()) << c.what;
+      EXPECT_THAT(seam::ListFiles(c.startup + "\\"), IsEmpty()) << c.what;
     }
     ExpectEverythingReleased();
   }

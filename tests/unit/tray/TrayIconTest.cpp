@@ -1,16 +1,16 @@
+// The tray icon on the real notification area: each Shell_NotifyIconA call is kept with the
+// shell's answer (platform/NotifyArea.h), and a restarted taskbar is one whose icons were taken out.
 #include <gmock/gmock.h>
 
 #include <functional>
 #include <memory>
 
-#include "AppFixture.h"
 #include "classlib/Icons.h"
+#include "platform/Menus.h"
+#include "platform/NotifyArea.h"
 #include "platform/Platform.h"
-#include "platform/fake/FakeIcon.h"
-#include "platform/fake/FakeMenu.h"
-#include "platform/fake/FakeNotify.h"
-#include "platform/fake/FakeUser.h"
 #include "tray/TrayIcon.h"
+#include "unit/SeamFixture.h"
 
 namespace {
 
@@ -18,6 +18,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 const char kRegistrationError[] = "タスクトレイにアイコンを登録できません。";
+constexpr int kParentOrOwner = -8;  // GWLP_HWNDPARENT
 
 std::string Picture(char colour) {
   std::array<TColor, 16> palette{};
@@ -32,10 +33,11 @@ std::string Picture(char colour) {
 }
 
 // An owner window holding the icons, as the main form does; every test ends with none left.
-class TrayIconTest : public AppTest {
+class TrayIconTest : public SeamAppTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
+    SeamAppTest::SetUp();
+    seam::WatchNotifyIcons();
     Owner = std::make_unique<TWinControl>(nullptr);
     Red.LoadFromImage(Picture('1'));
     Green.LoadFromImage(Picture('2'));
@@ -44,8 +46,9 @@ class TrayIconTest : public AppTest {
     Owner.reset();
     EXPECT_EQ(TrayIconList->Count(), 0);
     EXPECT_EQ(CallbackWindow, nullptr);
-    EXPECT_THAT(fake::ShellIcons(), IsEmpty()) << "every icon left the notification area";
-    AppTest::TearDown();
+    EXPECT_THAT(seam::ShellIcons(), IsEmpty()) << "every icon left the notification area";
+    seam::EndTaskbar();  // a failed test leaves no icon to the next
+    SeamAppTest::TearDown();
   }
 
   TTrayIcon* NewIcon() { return new TTrayIcon(Owner.get()); }
@@ -62,16 +65,16 @@ class TrayIconTest : public AppTest {
   // The shell calls as "ADD 1 flags 7 tip TipHelp", and the icon handle of each.
   static std::vector<std::string> Shell() {
     std::vector<std::string> out;
-    for (const auto& c : fake::NotifyCalls()) {
+    for (const auto& c : seam::NotifyCalls()) {
       const char* name = c.message == plat::NIM_ADD ? "ADD" : c.message == plat::NIM_MODIFY ? "MODIFY" : "DELETE";
-      out.push_back(std::string(name) + " " + std::to_string(c.uID) + " flags " + std::to_string(c.uFlags) + " tip " +
-                    c.szTip + (c.succeeded ? "" : " refused"));
+      out.push_back(std::string(name) + " " + std::to_string(c.data.uID) + " flags " + std::to_string(c.data.uFlags) +
+                    " tip " + c.data.szTip + (c.succeeded ? "" : " refused"));
     }
     return out;
   }
   static std::vector<plat::HICON> ShellIconHandles() {
     std::vector<plat::HICON> out;
-    for (const auto& c : fake::NotifyCalls()) out.push_back(c.hIcon);
+    for (const auto& c : seam::NotifyCalls()) out.push_back(c.data.hIcon);
     return out;
   }
 
@@ -126,17 +129,17 @@ TEST_F(TrayIcon_Shell, AddModifyDeleteCarryTheCurrentPictureAndTip) {
   icon->SetIcon(&Red);
   EXPECT_THAT(Shell(), IsEmpty()) << "not visible yet";
   icon->SetVisible(true);
-  ASSERT_EQ(fake::NotifyCalls().size(), 1u);
-  const fake::NotifyCall& add = fake::NotifyCalls()[0];
+  ASSERT_EQ(seam::NotifyCalls().size(), 1u);
+  const plat::NOTIFYICONDATAA& add = seam::NotifyCalls()[0].data;
   EXPECT_EQ(add.cbSize, sizeof(plat::NOTIFYICONDATAA));
   EXPECT_EQ(add.hWnd, CallbackWindow->Handle());
   EXPECT_EQ(add.uCallbackMessage, 1224u);
-  EXPECT_EQ(fake::IconImage(add.hIcon), Red.Image());
+  EXPECT_EQ(seam::IconImage(add.hIcon), Red.Image());
   EXPECT_TRUE(icon->Registered());
 
   icon->SetTipHelp("Tarnwick 2000");
   icon->Icon()->Assign(&Green);  // a change of the held picture is passed on
-  EXPECT_EQ(fake::IconImage(fake::NotifyCalls().back().hIcon), Green.Image());
+  EXPECT_EQ(seam::IconImage(seam::NotifyCalls().back().data.hIcon), Green.Image());
   icon->SetVisible(false);
   EXPECT_FALSE(icon->Registered());
   icon->SetVisible(true);  // shown again under the same identifier, with the current picture and tip
@@ -167,21 +170,22 @@ TEST_F(TrayIcon_SetTipHelp, KeepsFirst62BytesAndSendsNothingWithoutAChange) {
   EXPECT_EQ(icon->TipHelp(), seventy.substr(0, 62));
   icon->SetTipHelp(seventy.substr(0, 62) + "different tail");
   icon->SetTipHelp(seventy.substr(0, 62));
-  EXPECT_EQ(fake::NotifyCalls().size(), 2u) << "one add, one modify";
-  EXPECT_EQ(fake::NotifyCalls()[1].szTip, seventy.substr(0, 62));
+  EXPECT_EQ(seam::NotifyCalls().size(), 2u) << "one add, one modify";
+  EXPECT_EQ(seam::NotifyCalls()[1].data.szTip, seventy.substr(0, 62));
+  EXPECT_TRUE(seam::NotifyCalls()[1].succeeded) << "the shell takes a tip cut inside a character";
 }
 
 TEST_F(TrayIcon_SetTipHelp, EmptyTipSendsNoTipFlagAndTheShellKeepsTheOldOne) {
   TTrayIcon* icon = ShownIcon();
   icon->SetTipHelp("");
   EXPECT_THAT(Shell(), ElementsAre("ADD 1 flags 7 tip TipHelp", "MODIFY 1 flags 3 tip "));
-  EXPECT_EQ(fake::ShellIcons().at(0).tip, "TipHelp");
+  EXPECT_EQ(std::string(seam::ShellIcons().at(0).szTip), "TipHelp");
   // A tip set while hidden reaches the shell with the next add only.
   icon->SetVisible(false);
   icon->SetTipHelp("later");
   icon->SetVisible(true);
-  EXPECT_EQ(fake::NotifyCalls().size(), 4u);
-  EXPECT_EQ(fake::ShellIcons().at(0).tip, "later");
+  EXPECT_EQ(seam::NotifyCalls().size(), 4u);
+  EXPECT_EQ(std::string(seam::ShellIcons().at(0).szTip), "later");
 }
 
 TEST_F(TrayIcon_SetIcon, NoneModifiesThenDeletesAndAnEmptyIconStaysShown) {
@@ -202,13 +206,13 @@ TEST_F(TrayIcon_SetIcon, NoneModifiesThenDeletesAndAnEmptyIconStaysShown) {
   EXPECT_NE(handles[2], nullptr);
   EXPECT_EQ(handles[3], nullptr);
   icon->SetIcon(icon->Icon());  // its own picture: nothing happens
-  EXPECT_EQ(fake::NotifyCalls().size(), 5u);
+  EXPECT_EQ(seam::NotifyCalls().size(), 5u);
 }
 
 TEST_F(TrayIcon_Failure, RefusedAddLeavesItVisibleButUnregisteredUntilShownAgain) {
   TTrayIcon* icon = NewIcon();
   icon->SetIcon(&Red);
-  fake::FailCall("NIM_ADD");
+  seam::Fail<plat::Shell_NotifyIconA>();
   try {
     icon->SetVisible(true);
     ADD_FAILURE() << "no error";
@@ -219,7 +223,7 @@ TEST_F(TrayIcon_Failure, RefusedAddLeavesItVisibleButUnregisteredUntilShownAgain
   EXPECT_FALSE(icon->Registered());
   icon->SetVisible(true);
   icon->SetTipHelp("not sent");
-  EXPECT_EQ(fake::NotifyCalls().size(), 1u);
+  EXPECT_EQ(seam::NotifyCalls().size(), 1u);
   icon->SetVisible(false);  // nothing to delete
   icon->SetVisible(true);
   EXPECT_THAT(Shell(), ElementsAre("ADD 1 flags 7 tip TipHelp refused", "ADD 1 flags 7 tip not sent"));
@@ -228,29 +232,29 @@ TEST_F(TrayIcon_Failure, RefusedAddLeavesItVisibleButUnregisteredUntilShownAgain
 
 TEST_F(TrayIcon_Failure, RefusedModifyKeepsTheNewTipAndARefusedDeleteIsNotNoticed) {
   TTrayIcon* icon = ShownIcon();
-  fake::FailCall("NIM_MODIFY");
+  seam::Fail<plat::Shell_NotifyIconA>();
   EXPECT_THROW(icon->SetTipHelp("new"), EOutOfMemory);
   EXPECT_EQ(icon->TipHelp(), "new");
   EXPECT_TRUE(icon->Registered());
-  EXPECT_EQ(fake::ShellIcons().at(0).tip, "TipHelp");
+  EXPECT_EQ(std::string(seam::ShellIcons().at(0).szTip), "TipHelp");
   icon->SetTipHelp("new");  // the shell still shows the tip it last accepted: sent again
   icon->SetTipHelp("new");
   EXPECT_THAT(Shell(), ElementsAre("ADD 1 flags 7 tip TipHelp", "MODIFY 1 flags 7 tip new refused",
                                    "MODIFY 1 flags 7 tip new"));
-  EXPECT_EQ(fake::ShellIcons().at(0).tip, "new");
-  fake::FailCall("NIM_MODIFY");
+  EXPECT_EQ(std::string(seam::ShellIcons().at(0).szTip), "new");
+  seam::Fail<plat::Shell_NotifyIconA>();
   EXPECT_THROW(icon->Icon()->Assign(&Green), EOutOfMemory) << "raised through the change of the picture";
   EXPECT_EQ(icon->Icon()->Image(), Green.Image());
-  fake::FailCall("NIM_DELETE");
+  seam::Fail<plat::Shell_NotifyIconA>();
   icon->SetVisible(false);
   EXPECT_FALSE(icon->Registered());
   EXPECT_FALSE(icon->Visible());
-  ASSERT_EQ(fake::ShellIcons().size(), 1u) << "the shell still shows it";
+  ASSERT_EQ(seam::ShellIcons().size(), 1u) << "the shell still shows it";
   plat::NOTIFYICONDATAA d{};
   d.cbSize = sizeof d;
   d.hWnd = CallbackWindow->Handle();
   d.uID = icon->IconID();
-  plat::Shell_NotifyIconA(plat::NIM_DELETE, &d);  // tidy the fake shell for the fixture's check
+  plat::Shell_NotifyIconA(plat::NIM_DELETE, &d);  // out of the area for the fixture's check
 }
 
 // A picture the system refuses fails the modify that carries it, but hiding and destroying the
@@ -262,7 +266,7 @@ TEST_F(TrayIcon_Failure, RefusedPictureStillLetsTheIconBeHiddenAndDestroyed) {
   EXPECT_NO_THROW(hidden->SetVisible(false));
   EXPECT_FALSE(hidden->Visible());
   EXPECT_FALSE(hidden->Registered());
-  EXPECT_THAT(fake::ShellIcons(), IsEmpty());
+  EXPECT_THAT(seam::ShellIcons(), IsEmpty());
   EXPECT_THROW(hidden->SetVisible(true), EInvalidGraphic) << "showing still needs the picture";
   EXPECT_FALSE(hidden->Visible());
 
@@ -271,7 +275,7 @@ TEST_F(TrayIcon_Failure, RefusedPictureStillLetsTheIconBeHiddenAndDestroyed) {
   delete destroyed;
   EXPECT_THAT(Shell(), ElementsAre("ADD 1 flags 7 tip TipHelp", "DELETE 1 flags 7 tip TipHelp",
                                    "ADD 2 flags 7 tip TipHelp", "DELETE 2 flags 7 tip TipHelp"));
-  EXPECT_THAT(fake::ShellIcons(), IsEmpty());
+  EXPECT_THAT(seam::ShellIcons(), IsEmpty());
 }
 
 TEST_F(TrayIcon_State, LoadingDefersTheAddToLoadedAndTheDesignerNeverReachesTheShell) {
@@ -288,9 +292,9 @@ TEST_F(TrayIcon_State, LoadingDefersTheAddToLoadedAndTheDesignerNeverReachesTheS
   TTrayIcon* hidden = NewIcon();  // loaded without Visible: nothing added
   hidden->SetLoading(true);
   hidden->Loaded();
-  EXPECT_EQ(fake::NotifyCalls().size(), 1u);
+  EXPECT_EQ(seam::NotifyCalls().size(), 1u);
 
-  fake::FailCall("NIM_ADD");
+  seam::Fail<plat::Shell_NotifyIconA>();
   TTrayIcon* refused = NewIcon();
   refused->SetLoading(true);
   refused->SetIcon(&Red);
@@ -299,6 +303,7 @@ TEST_F(TrayIcon_State, LoadingDefersTheAddToLoadedAndTheDesignerNeverReachesTheS
 }
 
 TEST_F(TrayIcon_State, InTheDesignerNothingReachesTheShellAndNoWindowIsMade) {
+  seam::Record<plat::CreateWindowExA>();
   auto designer = std::make_unique<TComponent>(nullptr);
   designer->SetDesigning(true);
   auto* designed = new TTrayIcon(designer.get());
@@ -315,7 +320,7 @@ TEST_F(TrayIcon_State, InTheDesignerNothingReachesTheShellAndNoWindowIsMade) {
   designer.reset();
   EXPECT_THAT(Shell(), IsEmpty());
   EXPECT_EQ(CallbackWindow, nullptr);
-  EXPECT_THAT(fake::Windows(), IsEmpty());
+  EXPECT_THAT(seam::CallsTo("CreateWindowExA"), IsEmpty());
 }
 
 // A taskbar's broadcast reaches top-level windows only: the callback window is one, hidden, with
@@ -326,11 +331,10 @@ TEST_F(TrayIcon_State, CallbackWindowIsAHiddenTopLevelWindowOfTheFirstOwnerAndOu
   TCallbackWindow* window = CallbackWindow;
   EXPECT_EQ(window->Owner(), Owner.get());
   EXPECT_TRUE(Owner->HandleAllocated());
-  const fake::WindowState* state = fake::Window(window->Handle());
-  ASSERT_NE(state, nullptr);
-  EXPECT_EQ(state->parent, nullptr);
-  EXPECT_EQ(state->style & plat::WS_CHILD, 0u);
-  EXPECT_FALSE(state->visible);
+  ASSERT_TRUE(plat::IsWindow(window->Handle()));
+  EXPECT_EQ(plat::GetWindowLongPtrA(window->Handle(), kParentOrOwner), 0) << "neither a parent nor an owner";
+  EXPECT_EQ(plat::GetWindowLongPtrA(window->Handle(), plat::GWL_STYLE) & plat::WS_CHILD, 0);
+  EXPECT_FALSE(plat::IsWindowVisible(window->Handle()));
   delete first;
   NewIcon();
   EXPECT_EQ(CallbackWindow, window) << "one window for every icon, kept after the last is gone";
@@ -344,7 +348,7 @@ TEST_F(TrayIcon_State, CallbackWindowIsAHiddenTopLevelWindowOfTheFirstOwnerAndOu
   EXPECT_TRUE(plat::IsWindow(CallbackWindow->Handle()));
   icon->SetIcon(&Red);
   icon->SetVisible(true);
-  EXPECT_EQ(fake::ShellIcons().at(0).hWnd, CallbackWindow->Handle());
+  EXPECT_EQ(seam::ShellIcons().at(0).hWnd, CallbackWindow->Handle());
   plain.reset();
   Owner = std::make_unique<TWinControl>(nullptr);
 }
@@ -358,7 +362,7 @@ class TrayIcon_TaskbarCreated : public TrayIconTest {
     Application->ProcessMessages();
   }
   static void RestartTaskbar() {
-    fake::EndTaskbar();
+    seam::EndTaskbar();
     Broadcast();
   }
   TTrayIcon* HiddenIcon() {
@@ -369,13 +373,13 @@ class TrayIcon_TaskbarCreated : public TrayIconTest {
   TTrayIcon* RefusedIcon() {
     TTrayIcon* icon = NewIcon();
     icon->SetIcon(&Red);
-    fake::FailCall("NIM_ADD");
+    seam::Fail<plat::Shell_NotifyIconA>();
     EXPECT_THROW(icon->SetVisible(true), EOutOfMemory);
     return icon;
   }
   static std::vector<std::string> ShownTips() {
     std::vector<std::string> out;
-    for (const auto& i : fake::ShellIcons()) out.push_back(std::to_string(i.uID) + " " + i.tip);
+    for (const auto& i : seam::ShellIcons()) out.push_back(std::to_string(i.uID) + " " + i.szTip);
     return out;
   }
 };
@@ -407,11 +411,11 @@ TEST_F(TrayIcon_TaskbarCreated, ShownAndRefusedIconsAreAddedAgainAndHiddenOnesSt
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.make();
-    fake::ClearNotifyCalls();
+    seam::ClearNotifyCalls();
     RestartTaskbar();
     EXPECT_EQ(Shell(), c.calls);
     EXPECT_EQ(ShownTips(), c.shown);
-    EXPECT_THAT(fake::MessageBoxes(), IsEmpty());
+    EXPECT_THAT(seam::MessageBoxes(), IsEmpty());
     for (int i = 0; i < TrayIconList->Count(); ++i) {
       auto* icon = static_cast<TTrayIcon*>(TrayIconList->GetObject(i));
       EXPECT_EQ(icon->Registered(), icon->Visible()) << "icon " << icon->IconID();
@@ -424,11 +428,11 @@ TEST_F(TrayIcon_TaskbarCreated, TheIconComesBackWithItsPictureWindowAndMessage) 
   TTrayIcon* icon = ShownIcon();
   icon->Icon()->Assign(&Green);
   RestartTaskbar();
-  ASSERT_EQ(fake::ShellIcons().size(), 1u);
-  const fake::ShellIcon& back = fake::ShellIcons()[0];
+  ASSERT_EQ(seam::ShellIcons().size(), 1u);
+  const plat::NOTIFYICONDATAA back = seam::ShellIcons()[0];
   EXPECT_EQ(back.hWnd, CallbackWindow->Handle());
   EXPECT_EQ(back.uCallbackMessage, WM_TRAYICON);
-  EXPECT_EQ(fake::IconImage(back.hIcon), Green.Image());
+  EXPECT_EQ(seam::IconImage(back.hIcon), Green.Image());
   // A click on it reaches the icon again.
   bool pressed = false;
   icon->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { pressed = true; };
@@ -440,12 +444,12 @@ TEST_F(TrayIcon_TaskbarCreated, TheIconComesBackWithItsPictureWindowAndMessage) 
 // duplicate, and a modify tells that the icon is there.
 TEST_F(TrayIcon_TaskbarCreated, ABroadcastWithoutARestartLeavesTheIconAsItWas) {
   TTrayIcon* icon = ShownIcon();
-  fake::ClearNotifyCalls();
+  seam::ClearNotifyCalls();
   Broadcast();
   EXPECT_THAT(Shell(), ElementsAre("ADD 1 flags 7 tip TipHelp refused", "MODIFY 1 flags 7 tip TipHelp"));
   EXPECT_TRUE(icon->Registered());
-  EXPECT_EQ(fake::ShellIcons().size(), 1u);
-  EXPECT_THAT(fake::MessageBoxes(), IsEmpty());
+  EXPECT_EQ(seam::ShellIcons().size(), 1u);
+  EXPECT_THAT(seam::MessageBoxes(), IsEmpty());
 }
 
 // A refused add after the restart is reported as any refused add; the other icons still come back,
@@ -453,12 +457,12 @@ TEST_F(TrayIcon_TaskbarCreated, ABroadcastWithoutARestartLeavesTheIconAsItWas) {
 TEST_F(TrayIcon_TaskbarCreated, ARefusedAddIsReportedAndMadeAgainAtTheNextBroadcast) {
   TTrayIcon* first = ShownIcon();
   TTrayIcon* second = ShownIcon();
-  fake::ClearNotifyCalls();
-  fake::EndTaskbar();
-  fake::FailCall("NIM_ADD");
+  seam::ClearNotifyCalls();
+  seam::EndTaskbar();
+  seam::Fail<plat::Shell_NotifyIconA>();
   Broadcast();
-  ASSERT_EQ(fake::MessageBoxes().size(), 1u);
-  EXPECT_EQ(fake::MessageBoxes()[0].text, std::string(kRegistrationError) + ".");
+  ASSERT_EQ(seam::MessageBoxes().size(), 1u);
+  EXPECT_EQ(seam::MessageBoxes()[0].text, std::string(kRegistrationError) + ".");
   EXPECT_FALSE(first->Registered());
   EXPECT_TRUE(first->Visible());
   EXPECT_TRUE(second->Registered());
@@ -469,7 +473,7 @@ TEST_F(TrayIcon_TaskbarCreated, ARefusedAddIsReportedAndMadeAgainAtTheNextBroadc
                                    "ADD 2 flags 7 tip TipHelp", "ADD 1 flags 7 tip not sent",
                                    "ADD 2 flags 7 tip TipHelp"));
   EXPECT_TRUE(first->Registered());
-  EXPECT_EQ(fake::MessageBoxes().size(), 1u);
+  EXPECT_EQ(seam::MessageBoxes().size(), 1u);
 }
 
 TEST_F(TrayIcon_TaskbarCreated, IconsStillLoadingOrInTheDesignerAreLeftAlone) {
@@ -504,7 +508,10 @@ class TrayIcon_CallbackTable : public TrayIconTest {
     auto* item = new TMenuItem(Owner.get());
     item->Caption = "item";
     Menu->Items()->Add(item);
-    fake::SetCursorPos(30, 40);
+    seam::Answer<plat::GetCursorPos>([](plat::POINT* point) {
+      *point = {30, 40};
+      return plat::TRUE;
+    });
   }
   void Log(const char* what, TObject* sender, int button, TShiftState shift, int x, int y) {
     std::string entry = what;
@@ -538,7 +545,7 @@ TEST_F(TrayIcon_CallbackTable, EachMouseMessageFiresItsEvent) {
     Send(c.message);
     EXPECT_EQ(Events, c.events) << "lParam " << c.message;
   }
-  EXPECT_THAT(fake::ShownMenus(), IsEmpty());
+  EXPECT_THAT(seam::ShownMenus(), IsEmpty());
 }
 
 TEST_F(TrayIcon_CallbackTable, PressOpensTheMenuOnlyWithAMenuAndAutoPopup) {
@@ -552,17 +559,17 @@ TEST_F(TrayIcon_CallbackTable, PressOpensTheMenuOnlyWithAMenuAndAutoPopup) {
                  Case{false, true, true, true}, Case{false, false, true, false}, Case{false, true, false, false}}) {
     SCOPED_TRACE(std::string(c.right ? "right" : "left") + (c.autoPopup ? " auto" : "") + (c.menu ? " menu" : ""));
     Events.clear();
-    const std::size_t shown = fake::ShownMenus().size();
+    const std::size_t shown = seam::ShownMenus().size();
     (c.right ? Icon->RBPopupMenu : Icon->LBPopupMenu) = c.menu ? Menu : nullptr;
     (c.right ? Icon->LBPopupMenu : Icon->RBPopupMenu) = Menu;  // the other button's menu plays no part
     Icon->SetAutoPopup(c.autoPopup);
     Send(c.right ? 0x204 : 0x201);
     Send(c.right ? 0x205 : 0x202);
     const std::string button = c.right ? "1 16" : "0 8";
-    EXPECT_EQ(fake::ShownMenus().size(), shown + (c.opens ? 1 : 0));
+    EXPECT_EQ(seam::ShownMenus().size(), shown + (c.opens ? 1 : 0));
     if (c.opens) {
-      EXPECT_EQ(fake::ShownMenus().back().x, 30);
-      EXPECT_EQ(fake::ShownMenus().back().y, 40);
+      EXPECT_EQ(seam::ShownMenus().back().x, 30);
+      EXPECT_EQ(seam::ShownMenus().back().y, 40);
       EXPECT_THAT(Events, ElementsAre("up " + button + " 30,40")) << "the release still fires";
     } else {
       EXPECT_THAT(Events, ElementsAre("down " + button + " 30,40", "up " + button + " 30,40"));
@@ -575,17 +582,20 @@ TEST_F(TrayIcon_CallbackTable, MenuOpensAfterTheApplicationComesForwardAndItsMes
   Icon->RBPopupMenu = Menu;
   plat::PostMessageA(Application->Handle(), plat::WM_NULL, 0, 0);
   bool queueEmptyWhenShown = false;
-  fake::ScriptMenu([&](const fake::ShownMenu& shown) -> plat::UINT {
-    queueEmptyWhenShown = fake::QueuedMessages().empty();
-    EXPECT_EQ(shown.owner, Application->Handle());
-    EXPECT_EQ(fake::ForegroundWindow(), Application->Handle());
-    return 0;
+  seam::Watch<plat::TrackPopupMenu>([&](plat::BOOL, plat::HMENU, plat::UINT, int, int, int, plat::HWND, const plat::RECT*) {
+    plat::MSG pending{};
+    queueEmptyWhenShown = !plat::real::PeekMessageA(&pending, nullptr, 0, 0, plat::PM_NOREMOVE);
   });
-  fake::ClearCalls();
+  std::vector<plat::HWND> forward;
+  seam::Watch<plat::SetForegroundWindow>([&](plat::BOOL, plat::HWND window) { forward.push_back(window); });
+  seam::Record<plat::GetCursorPos, plat::SetForegroundWindow, plat::TrackPopupMenu>();
   Send(0x204);
   EXPECT_TRUE(queueEmptyWhenShown);
+  ASSERT_EQ(seam::ShownMenus().size(), 1u);
+  EXPECT_EQ(seam::ShownMenus()[0].owner, Application->Handle());
+  EXPECT_THAT(forward, ElementsAre(Application->Handle()));
   std::vector<std::string> order;
-  for (const std::string& call : fake::Calls())
+  for (const std::string& call : seam::Calls())
     for (const char* name : {"GetCursorPos", "SetForegroundWindow", "TrackPopupMenu"})
       if (call.rfind(name, 0) == 0) order.push_back(name);
   EXPECT_THAT(order, ElementsAre("GetCursorPos", "SetForegroundWindow", "TrackPopupMenu"));
@@ -602,22 +612,22 @@ TEST_F(TrayIcon_CallbackTable, NotificationsFindTheirIconAndUnknownIdentifiersAr
   second->OnMouseUp = [&](TObject* s, TMouseButton, TShiftState, int, int) {
     secondEvents.push_back(s == second ? "second" : "wrong sender");
   };
-  fake::ClearCalls();
+  seam::Record<plat::GetCursorPos>();
   Send(0x202, 2);
   Send(0x202, 3);
   Send(0x202, static_cast<plat::WPARAM>(-1));
   EXPECT_THAT(secondEvents, ElementsAre("second"));
   EXPECT_THAT(Events, IsEmpty());
-  EXPECT_EQ(fake::CallsTo("GetCursorPos").size(), 1u) << "nothing read for an unknown identifier";
+  EXPECT_EQ(seam::CallsTo("GetCursorPos").size(), 1u) << "nothing read for an unknown identifier";
 }
 
 TEST_F(TrayIcon_CallbackTable, PickedItemRunsAndItsErrorIsReported) {
   Icon->RBPopupMenu = Menu;
   Menu->Items()->Items(0)->OnClick = [](TObject*) { throw Exception("Failed"); };
-  fake::ChooseMenuCaption("item");
+  seam::ChooseMenuCaption("item");
   Send(0x204);
-  ASSERT_EQ(fake::MessageBoxes().size(), 1u);
-  EXPECT_EQ(fake::MessageBoxes()[0].text, "Failed.");
+  ASSERT_EQ(seam::MessageBoxes().size(), 1u);
+  EXPECT_EQ(seam::MessageBoxes()[0].text, "Failed.");
 }
 
 }  // namespace

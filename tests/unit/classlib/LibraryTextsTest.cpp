@@ -3,31 +3,31 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "AppFixture.h"
 #include "boot/BootConfig.h"
 #include "boot/BootFile.h"
 #include "classlib/Dialogs.h"
 #include "classlib/IniFiles.h"
 #include "classlib/LibraryTexts.h"
 #include "classlib/SysUtils.h"
+#include "platform/Files.h"
 #include "platform/Platform.h"
-#include "platform/fake/FakeNls.h"
-#include "platform/fake/FakeShell.h"
-#include "platform/fake/FakeUser.h"
 #include "shell/MainIcon.h"
 #include "shell/Texts.h"
 #include "shellint/ShellOpen.h"
 #include "shellint/StartupShortcut.h"
 #include "tray/TrayIcon.h"
 #include "unit/Located.h"
+#include "unit/SeamFixture.h"
 #include "version/AVerInfo.h"
 
 namespace {
 
-const std::string kExe = R"(D:\Tools\Tarnwick.exe)";
+// In a folder that is not there, so that no copy can be made beside it.
+const std::string kExe = R"(C:\unit\no such folder\Tarnwick.exe)";
 
 const TLibraryTexts kMarkers = {
     .FontName = "<font>",
@@ -55,8 +55,8 @@ struct Table {
 void PrintTo(const Table& table, std::ostream* out) { *out << table.name; }
 
 std::string LastBox(const char* part) {
-  if (fake::MessageBoxes().empty()) return "(no box)";
-  const auto& box = fake::MessageBoxes().back();
+  if (seam::MessageBoxes().empty()) return "(no box)";
+  const auto& box = seam::MessageBoxes().back();
   return std::string(part) == "caption" ? box.caption : box.text;
 }
 
@@ -65,22 +65,30 @@ std::string Dialog(TMsgDlgType type) {
   return LastBox("caption");
 }
 
-class LibraryTexts_Shown : public AppTest, public ::testing::WithParamInterface<Table> {
+class LibraryTexts_Shown : public SeamAppTest, public ::testing::WithParamInterface<Table> {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
-    fake::SetModuleFileName(kExe);
+    SeamAppTest::SetUp();
+    Startup = Path("Startup");
+    seam::EmptyFolder(Startup + "\\");
+    BootIni = seam::FileBytes(BootIniPath);
     if (GetParam().codePage) {
-      fake::SetAnsiCodePage(GetParam().codePage);
+      seam::AnswerAnsiCodePage(GetParam().codePage);
       ChooseLanguage();
     } else {
       SetLibraryTexts(*GetParam().texts);
     }
   }
   void TearDown() override {
-    AppTest::TearDown();
+    if (BootIni)
+      seam::PutFile(BootIniPath, *BootIni);
+    else
+      seam::RemoveFile(BootIniPath);
+    SeamAppTest::TearDown();
     ChooseLanguage();  // the Japanese system again, for the tests that follow
   }
+  static inline std::string Startup;  // the Startup folder the shell names, one of the test's own
+  std::optional<std::string> BootIni;
 };
 
 }  // namespace
@@ -113,7 +121,7 @@ TEST_P(LibraryTexts_Shown, EveryTextComesFromTheTable) {
       {"confirmation caption", [] { return Dialog(mtConfirmation); }, t.ConfirmationCaption},
       {"refused write",
        [] {
-         fake::FailCall("WritePrivateProfileStringA");
+         seam::Fail<plat::WritePrivateProfileStringA>();
          return ErrorOf([] { TIniFile(R"(C:\x.ini)").WriteString("s", "k", "v"); });
        },
        Format(t.WriteError, std::string(R"(C:\x.ini)"))},
@@ -121,7 +129,7 @@ TEST_P(LibraryTexts_Shown, EveryTextComesFromTheTable) {
        [] {
          TTrayIcon icon(nullptr);
          LoadMainIcon(icon.Icon());
-         fake::FailCall("NIM_ADD");
+         seam::Fail<plat::Shell_NotifyIconA>();
          return ErrorOf([&] { icon.SetVisible(true); });
        },
        t.TrayError},
@@ -132,16 +140,20 @@ TEST_P(LibraryTexts_Shown, EveryTextComesFromTheTable) {
        },
        t.VerInfoOwnerError},
       {"master backup not made", [] { return ErrorOf([] { TBootFile(kExe).TakeMasterBackupIfMissing(); }); },
-       Format(t.BackupFailed, std::string(R"(D:\Tools\Boot.Ini.master.bak)"))},
+       Format(t.BackupFailed, std::string(R"(C:\unit\no such folder\Boot.Ini.master.bak)"))},
       {"entry without a value",
        [] {
-         fake::PutFile(BootIniPath, "[operating systems]\r\nE0=\"Zero\"\r\n");
+         seam::PutFile(BootIniPath, "[operating systems]\r\nE0=\"Zero\"\r\n");
          return ErrorOf([] { TBootFile(kExe).ReadEntryName("E9"); });
        },
        Format(t.ValueNotRead, OperatingSystemsSection, std::string("E9"))},
       {"shortcut made",
        [] {
-         fake::SetSpecialFolderPath(plat::CSIDL_STARTUP, R"(C:\Startup)");
+         seam::Answer<plat::SHGetPathFromIDListA>([](const plat::ITEMIDLIST*, plat::LPSTR path) {
+           Startup.copy(path, Startup.size());
+           path[Startup.size()] = 0;
+           return plat::TRUE;
+         });
          RegisterStartupShortcut(nullptr, kExe, "Tarnwick 2000");
          return LastBox("text");
        },
@@ -154,7 +166,7 @@ TEST_P(LibraryTexts_Shown, EveryTextComesFromTheTable) {
        t.AlreadyRegistered},
       {"download page not opened",
        [] {
-         fake::FailCall("ShellExecuteA");
+         seam::Fail<plat::ShellExecuteA>();
          OpenDownloadPage(Application->Handle());
          return LastBox("text");
        },
