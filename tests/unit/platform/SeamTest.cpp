@@ -4,6 +4,7 @@
 
 #include "common/FileCases.h"
 #include "common/ProfileCases.h"
+#include "platform/GdiLedger.h"
 #include "platform/Platform.h"
 #include "unit/SeamFixture.h"
 
@@ -126,6 +127,25 @@ TEST_F(Seam, RestartsShellActionsAndMessageBoxesAreAnsweredFromReset) {
   EXPECT_EQ(seam::MessageBoxes()[1].type, plat::MB_OKCANCEL | plat::MB_ICONQUESTION);
   EXPECT_THAT(seam::Calls(), ElementsAre("ExitWindowsEx(2, 0)",
                                          "ShellExecuteA(null, open, https://tarnwick.invalid/, null, null, 1)"));
+}
+
+// The ledger counts a handle from its making to a freeing that worked, and forwards both.
+TEST_F(Seam, GdiLedgerCountsWhatIsMadeUntilItIsFreed) {
+  seam::WatchGdi();
+  plat::HBRUSH brush = plat::CreateSolidBrush(plat::RGB(1, 2, 3));
+  ASSERT_NE(brush, nullptr);
+  plat::HDC dc = plat::GetDC(nullptr);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(seam::LiveGdiObjects(), 1);
+  EXPECT_EQ(seam::OpenDCs(), 1);
+  seam::Fail<plat::DeleteObject>();
+  EXPECT_FALSE(plat::DeleteObject(brush));
+  EXPECT_EQ(seam::LiveGdiObjects(), 1) << "a failed freeing frees nothing";
+  EXPECT_TRUE(plat::DeleteObject(brush));
+  EXPECT_EQ(plat::ReleaseDC(nullptr, dc), 1);
+  EXPECT_EQ(seam::LiveGdiObjects(), 0);
+  EXPECT_EQ(seam::OpenDCs(), 0);
+  EXPECT_FALSE(plat::DeleteObject(brush)) << "the system freed it";
 }
 
 // The rules for changing an existing file, as Windows applies them; the agreement scenario runs

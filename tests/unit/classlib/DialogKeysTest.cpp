@@ -1,12 +1,13 @@
 #include <gmock/gmock.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "AppFixture.h"
 #include "classlib/StdCtrls.h"
 #include "platform/Gdi.h"
-#include "platform/fake/FakeUser.h"
+#include "platform/Inspect.h"
+#include "unit/SeamFixture.h"
 
 namespace {
 
@@ -58,24 +59,28 @@ class TKeyTaker : public TWinControl {
   std::vector<int> keys;
 };
 
-class DialogKeys : public AppTest {
+class DialogKeys : public SeamAppTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
+    SeamAppTest::SetUp();
     Application->CreateForm(form);
+  }
+  void TearDown() override {
+    seam::HoldShift(false);
+    SeamAppTest::TearDown();
   }
   // A key as the system delivers it: to the window with the focus, through the loop.
   void Press(plat::WORD key) {
-    plat::PostMessageA(fake::FocusWindow(), plat::WM_KEYDOWN, key, 0);
+    plat::PostMessageA(seam::Focus(), plat::WM_KEYDOWN, key, 0);
     ASSERT_TRUE(Application->HandleMessage());
   }
   std::string Focused() const {
     for (TButton* b : {form->Yes, form->Off, form->No, form->Stop})
-      if (b->Handle() == fake::FocusWindow()) return b->Name();
-    return fake::FocusWindow() == form->Handle() ? "form" : "other";
+      if (b->Handle() == seam::Focus()) return b->Name();
+    return seam::Focus() == form->Handle() ? "form" : "other";
   }
   bool IsDefaultStyle(TButton* button) const {
-    return (fake::Window(button->Handle())->style & 0xF) == plat::BS_DEFPUSHBUTTON;
+    return (seam::Window(button->Handle()).style & 0xF) == plat::BS_DEFPUSHBUTTON;
   }
   TKeysForm* form = nullptr;
 };
@@ -89,7 +94,7 @@ TEST_F(DialogKeys, ShowingFocusesTheFirstControlInTabOrderAndTabFollowsTheOrder)
     seen.push_back(Focused());
   }
   EXPECT_THAT(seen, ElementsAre("Yes", "Stop", "No"));  // the disabled one is passed over
-  fake::HoldShift(true);
+  seam::HoldShift(true);
   Press(plat::VK_TAB);
   EXPECT_EQ(Focused(), "Stop");
   EXPECT_THAT(form->clicks, IsEmpty());
@@ -155,11 +160,15 @@ TEST_F(DialogKeys, KeysOfAFormThatIsNotActiveGoToTheirWindowAsUsual) {
   form->Show();
   other->Show();  // now the active one
   plat::PostMessageA(form->No->Handle(), plat::WM_KEYDOWN, plat::VK_RETURN, 0);
-  fake::ClearCalls();
+  std::vector<std::pair<plat::HWND, plat::UINT>> dispatched;
+  seam::Answer<plat::DispatchMessageA>([&](const plat::MSG* m) {
+    dispatched.emplace_back(m->hwnd, m->message);
+    return plat::real::DispatchMessageA(m);
+  });
   ASSERT_TRUE(Application->HandleMessage());
   EXPECT_THAT(form->clicks, IsEmpty());
   EXPECT_THAT(other->clicks, IsEmpty());
-  EXPECT_THAT(fake::CallsTo("DispatchMessageA"), ElementsAre("DispatchMessageA(" + fake::Hwnd(form->No->Handle()) + ", 256)"));
+  EXPECT_THAT(dispatched, ElementsAre(std::pair{form->No->Handle(), plat::WM_KEYDOWN}));
 }
 
 TEST_F(DialogKeys, EnterAndEscapeEndAModalShowingWithTheButtonsResult) {

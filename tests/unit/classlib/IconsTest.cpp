@@ -2,16 +2,24 @@
 
 #include <cstdint>
 
-#include "FakeFixture.h"
 #include "classlib/Icons.h"
 #include "platform/Platform.h"
-#include "platform/fake/FakeIcon.h"
+#include "platform/GdiLedger.h"
+#include "platform/Inspect.h"
 #include "shell/MainIcon.h"
+#include "unit/SeamFixture.h"
 
 namespace {
 
 using ::testing::ElementsAre;
-using Icons = FakeTest;
+class Icons : public SeamTest {
+ protected:
+  void SetUp() override {
+    SeamTest::SetUp();
+    seam::WatchGdi();
+    seam::Record<plat::CreateIconFromResourceEx, plat::CopyIcon, plat::DestroyIcon>();
+  }
+};
 
 constexpr std::array<TColor, 16> kPalette = {0x000000, 0x0000FF, 0x00FF00, 0xFF0000, 0x112233, 0, 0, 0,
                                              0,        0,        0,        0,        0,        0, 0, 0x445566};
@@ -28,6 +36,21 @@ std::uint32_t U32(const std::string& s, std::size_t at) {
   return static_cast<std::uint8_t>(s[at]) | static_cast<std::uint8_t>(s[at + 1]) << 8 |
          static_cast<std::uint8_t>(s[at + 2]) << 16 | static_cast<std::uint32_t>(static_cast<std::uint8_t>(s[at + 3])) << 24;
 }
+// What the system draws of kCorners: the corners' colours, the rest transparent.
+seam::IconPicture CornersDrawn() {
+  seam::IconPicture picture{16, 16, std::vector<long>(256, -1)};
+  picture.pixels[0] = static_cast<long>(kPalette[1]);
+  picture.pixels[15] = static_cast<long>(kPalette[15]);
+  picture.pixels[255] = static_cast<long>(kPalette[4]);
+  return picture;
+}
+void ExpectCorners(plat::HICON icon) {
+  const seam::IconPicture drawn = seam::PictureOf(icon), expected = CornersDrawn();
+  EXPECT_EQ(drawn.width, expected.width);
+  EXPECT_EQ(drawn.height, expected.height);
+  EXPECT_EQ(drawn.pixels, expected.pixels);
+}
+
 std::uint8_t Byte(const std::string& s, std::size_t at) { return static_cast<std::uint8_t>(s.at(at)); }
 
 TEST_F(Icons, PictureBecomesAnIconImageBottomRowFirst) {
@@ -56,7 +79,7 @@ TEST_F(Icons, PictureBecomesAnIconImageBottomRowFirst) {
   icon.LoadFromImage(image);
   plat::HICON handle = icon.Handle();
   ASSERT_NE(handle, nullptr);  // the system's checks accept it
-  EXPECT_EQ(fake::IconImage(handle), image);
+  ExpectCorners(handle);
 }
 
 TEST_F(Icons, PictureWithABadRowIsRefused) {
@@ -76,20 +99,20 @@ TEST_F(Icons, HandleIsMadeOnceOnDemandAndFollowsThePicture) {
   };
   EXPECT_TRUE(icon.Empty());
   EXPECT_EQ(icon.Handle(), nullptr);
-  EXPECT_TRUE(fake::Calls().empty());
+  EXPECT_TRUE(seam::Calls().empty());
 
   icon.LoadFromImage(MakeIconImage16(kPalette, kCorners));
   EXPECT_EQ(changes, 1);
-  EXPECT_TRUE(fake::Calls().empty()) << "no handle before it is asked for";
+  EXPECT_TRUE(seam::Calls().empty()) << "no handle before it is asked for";
   plat::HICON first = icon.Handle();
   EXPECT_EQ(icon.Handle(), first);
-  EXPECT_EQ(fake::CallsTo("CreateIconFromResourceEx").size(), 1u);
+  EXPECT_EQ(seam::CallsTo("CreateIconFromResourceEx").size(), 1u);
 
   icon.Clear();
   EXPECT_EQ(changes, 2);
   EXPECT_TRUE(icon.Empty());
   EXPECT_EQ(icon.Handle(), nullptr);
-  EXPECT_EQ(fake::LiveIcons(), 0);
+  EXPECT_EQ(seam::LiveIcons(), 0);
 }
 
 TEST_F(Icons, AssignCopiesThePictureAndNoneOrEmptyClears) {
@@ -108,7 +131,7 @@ TEST_F(Icons, AssignCopiesThePictureAndNoneOrEmptyClears) {
   copy.Assign(nullptr);
   EXPECT_TRUE(copy.Empty());
   EXPECT_EQ(changes, 4);
-  EXPECT_EQ(fake::LiveIcons(), 1);  // only the source's
+  EXPECT_EQ(seam::LiveIcons(), 1);  // only the source's
 
   // A picture held only as a handle is copied through the system.
   TIcon fromHandle, second;
@@ -116,7 +139,7 @@ TEST_F(Icons, AssignCopiesThePictureAndNoneOrEmptyClears) {
   second.Assign(&fromHandle);
   ASSERT_NE(second.Handle(), nullptr);
   EXPECT_NE(second.Handle(), fromHandle.Handle());
-  EXPECT_EQ(fake::IconImage(second.Handle()), source.Image());
+  ExpectCorners(second.Handle());
 }
 
 TEST_F(Icons, ReleasedHandleOutlivesTheIconAndDestructionFreesAHeldOne) {
@@ -131,10 +154,10 @@ TEST_F(Icons, ReleasedHandleOutlivesTheIconAndDestructionFreesAHeldOne) {
     released = icon.ReleaseHandle();
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(icon.Empty());
-    EXPECT_EQ(fake::LiveIcons(), 2);
+    EXPECT_EQ(seam::LiveIcons(), 2);
   }
-  EXPECT_EQ(fake::LiveIcons(), 1);
-  EXPECT_TRUE(fake::IconImage(released).has_value());
+  EXPECT_EQ(seam::LiveIcons(), 1);
+  ExpectCorners(released);
   EXPECT_TRUE(plat::DestroyIcon(released));
 }
 
@@ -143,18 +166,27 @@ TEST_F(Icons, RefusedImageRaisesAndLeavesNoHandle) {
   icon.LoadFromImage(std::string(30, '\0'));  // shorter than a header
   EXPECT_THROW(icon.Handle(), EInvalidGraphic);
   icon.LoadFromImage(MakeIconImage16(kPalette, kCorners));
-  fake::FailCall("CreateIconFromResourceEx");
+  seam::Fail<plat::CreateIconFromResourceEx>();
   EXPECT_THROW(icon.Handle(), EInvalidGraphic);
+  EXPECT_EQ(seam::PendingFailures(), 0);
   EXPECT_NE(icon.Handle(), nullptr) << "a later request tries again";
-  EXPECT_EQ(fake::LiveIcons(), 1);
+  EXPECT_EQ(seam::LiveIcons(), 1);
 }
 
 TEST_F(Icons, ProgramIconIsAWellFormedPicture) {
   TIcon icon;
   LoadMainIcon(&icon);
   ASSERT_NE(icon.Handle(), nullptr);
-  EXPECT_THAT(fake::CallsTo("CreateIconFromResourceEx"),
-              ElementsAre("CreateIconFromResourceEx(296 bytes, 16 x 16, 4 bits, 1, 196608, 0, 0, 0)"));
+  EXPECT_THAT(seam::CallsTo("CreateIconFromResourceEx"),
+              ElementsAre("CreateIconFromResourceEx(ptr, 296, 1, 196608, 0, 0, 0)"));
+  const std::string image = icon.Image();
+  ASSERT_EQ(image.size(), 296u);
+  EXPECT_EQ(U32(image, 4), 16u);
+  EXPECT_EQ(U32(image, 8), 32u);
+  EXPECT_EQ(U32(image, 12), 0x00040001u);  // one plane, 4 bits
+  const seam::IconPicture drawn = seam::PictureOf(icon.Handle());
+  EXPECT_EQ(drawn.width, 16);
+  EXPECT_EQ(drawn.height, 16);
 }
 
 }  // namespace

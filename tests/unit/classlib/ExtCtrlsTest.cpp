@@ -3,16 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "FakeFixture.h"
 #include "classlib/ExtCtrls.h"
-#include "platform/fake/FakePicture.h"
+#include "platform/GdiLedger.h"
+#include "platform/Inspect.h"
+#include "unit/SeamFixture.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 
 // The palette indices that a 4-bit bitmap holds, row by row from the top.
-std::vector<std::uint8_t> Indices(const fake::BitmapState& bitmap) {
+std::vector<std::uint8_t> Indices(const seam::DibState& bitmap) {
   int width = bitmap.width;
   int height = bitmap.height < 0 ? -bitmap.height : bitmap.height;
   std::size_t stride = ((static_cast<std::size_t>(width) * 4 + 31) / 32) * 4;
@@ -55,19 +56,20 @@ TEST(Picture_FromRows, RejectsRaggedRowsAndNonDigits) {
   EXPECT_THROW(TPicture::FromRows(VgaPalette, {"01G"}), EConvertError);
 }
 
-class ExtCtrls : public FakeTest {
+class ExtCtrls : public SeamTest {
  protected:
   void SetUp() override {
-    FakeTest::SetUp();
+    SeamTest::SetUp();
+    seam::WatchGdi();
     form = new TForm(nullptr);
     form->Font().Name = "Face";
     form->Font().Height = -12;
   }
   void TearDown() override {
     delete form;
-    EXPECT_EQ(fake::LiveGdiObjects(), 0);
-    EXPECT_EQ(fake::OpenDCs(), 0);
-    FakeTest::TearDown();
+    EXPECT_EQ(seam::LiveGdiObjects(), 0);
+    EXPECT_EQ(seam::OpenDCs(), 0);
+    SeamTest::TearDown();
   }
   template <class T>
   T* Make(TWinControl* parent, int left, int top, int width, int height) {
@@ -81,22 +83,24 @@ class ExtCtrls : public FakeTest {
 
 TEST_F(ExtCtrls, LabelSizesItselfToItsCaptionInTheFormsFont) {
   auto* label = Make<TLabel>(form, 88, 40, 39, 12);
-  label->SetCaption("Version 65535.65535 Rel:65535");  // 29 bytes, 6 pixels each
+  const std::string caption = "Version 65535.65535 Rel:65535";
+  const plat::SIZE extent = seam::TextExtent("Face", -12, caption);
+  ASSERT_NE(extent.cx, seam::TextExtent("Face", -24, caption).cx) << "the font's height must show in the width";
+  label->SetCaption(caption);
   EXPECT_EQ(label->Left(), 88);
   EXPECT_EQ(label->Top(), 40);
-  EXPECT_EQ(label->Width(), 29 * 6);
-  EXPECT_EQ(label->Height(), 12);
+  EXPECT_EQ(label->Width(), extent.cx);
+  EXPECT_EQ(label->Height(), extent.cy);
 
-  const fake::FontState* font = fake::Font(fake::StaticFont(label->Handle()));
-  ASSERT_NE(font, nullptr);
-  EXPECT_EQ(font->face, "Face");
-  EXPECT_EQ(font->height, -12);
+  const seam::FontState font = seam::FontOf(label->Handle());
+  EXPECT_EQ(font.face, "Face");
+  EXPECT_EQ(font.height, -12);
 
   label->SetAutoSize(false);
   label->SetCaption("V");
-  EXPECT_EQ(label->Width(), 29 * 6);
+  EXPECT_EQ(label->Width(), extent.cx);
   label->SetAutoSize(true);
-  EXPECT_EQ(label->Width(), 6);
+  EXPECT_EQ(label->Width(), seam::TextExtent("Face", -12, "V").cx);
 }
 
 TEST_F(ExtCtrls, LabelWaitsForTheEndOfLoadingBeforeSizingItself) {
@@ -108,7 +112,8 @@ TEST_F(ExtCtrls, LabelWaitsForTheEndOfLoadingBeforeSizingItself) {
   EXPECT_EQ(label->Width(), 49);
   label->SetLoading(false);
   label->Loaded();
-  EXPECT_EQ(label->Width(), 18 * 6);
+  EXPECT_EQ(label->Width(), seam::TextExtent("Face", -12, "Copyright and more").cx);
+  EXPECT_NE(label->Width(), 49);
 }
 
 TEST_F(ExtCtrls, PanelDrawsItsBevelsOuterFirstAsOnePixelFrames) {
@@ -123,16 +128,25 @@ TEST_F(ExtCtrls, PanelDrawsItsBevelsOuterFirstAsOnePixelFrames) {
       {bvSpace, bvLowered, 1, {"DrawEdge(1,1-280,160, 2)"}},
       {bvNone, bvNone, 1, {}},
   };
+  std::vector<std::string> edges;
+  plat::HDC dc = nullptr;
+  seam::Answer<plat::DrawEdge>([&](plat::HDC on, plat::RECT* r, plat::UINT edge, plat::UINT flags) {
+    if (on == dc)
+      edges.push_back("DrawEdge(" + std::to_string(r->left) + "," + std::to_string(r->top) + "-" + std::to_string(r->right) +
+                      "," + std::to_string(r->bottom) + ", " + std::to_string(edge) + ")");
+    return plat::real::DrawEdge(on, r, edge, flags);
+  });
   for (const Case& c : cases) {
     auto* panel = Make<TPanel>(form, 8, 8, 281, 161);
     panel->SetBevelOuter(c.outer);
     panel->SetBevelInner(c.inner);
     panel->SetBevelWidth(c.width);
-    plat::HDC dc = plat::GetDC(panel->Handle());
-    fake::ClearCalls();
+    dc = plat::GetDC(panel->Handle());
+    edges.clear();
     EXPECT_EQ(plat::SendMessageA(panel->Handle(), plat::WM_ERASEBKGND, reinterpret_cast<plat::WPARAM>(dc), 0), 1);
-    EXPECT_EQ(fake::CallsTo("DrawEdge"), c.edges);
+    EXPECT_EQ(edges, c.edges);
     plat::ReleaseDC(panel->Handle(), dc);
+    dc = nullptr;
     delete panel;
   }
 }
@@ -143,26 +157,27 @@ TEST_F(ExtCtrls, ImageShowsItsPictureStretchedAsA16ColourBitmapAndOwnsIt) {
   image->SetPicture(picture);
   image->SetStretch(true);
 
-  const fake::BitmapState* shown = fake::Bitmap(fake::StaticImage(image->Handle()));
-  ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(shown->width, 65);
-  EXPECT_EQ(shown->height, -57);
-  EXPECT_EQ(shown->bitCount, 4);
-  ASSERT_EQ(shown->colors.size(), 16u);
-  EXPECT_EQ(shown->colors[9].rgbRed, 0xFF);
-  EXPECT_EQ(shown->colors[9].rgbBlue, 0x00);
-  EXPECT_EQ(Indices(*shown), StretchPicture(picture, 65, 57).Pixels);
-  EXPECT_EQ(fake::LiveGdiObjects(), 1);  // the bitmap it replaced is gone
+  const plat::HBITMAP first = seam::ImageOf(image->Handle());
+  seam::DibState shown{};
+  ASSERT_TRUE(seam::ReadDib(first, shown));
+  EXPECT_EQ(shown.width, 65);
+  EXPECT_EQ(shown.height < 0 ? -shown.height : shown.height, 57);  // GDI gives no sign: the rows below show top-down
+  EXPECT_EQ(shown.bitCount, 4);
+  ASSERT_EQ(shown.colors.size(), 16u);
+  EXPECT_EQ(shown.colors[9].rgbRed, 0xFF);
+  EXPECT_EQ(shown.colors[9].rgbBlue, 0x00);
+  EXPECT_EQ(Indices(shown), StretchPicture(picture, 65, 57).Pixels);
+  EXPECT_EQ(seam::LiveGdiObjects(), 1);  // the bitmap it replaced is gone
 
   image->SetStretch(false);
-  shown = fake::Bitmap(fake::StaticImage(image->Handle()));
-  ASSERT_NE(shown, nullptr);
-  std::vector<std::uint8_t> pixels = Indices(*shown);
+  EXPECT_FALSE(seam::IsGdiObject(first));
+  ASSERT_TRUE(seam::ReadDib(seam::ImageOf(image->Handle()), shown));
+  std::vector<std::uint8_t> pixels = Indices(shown);
   EXPECT_EQ(pixels[0 * 65 + 3], 3);
   EXPECT_EQ(pixels[3 * 65 + 3], 15);
   EXPECT_EQ(pixels[3 * 65 + 4], 0);  // beyond the picture: its top-left colour
   EXPECT_EQ(pixels[56 * 65 + 64], 0);
-  EXPECT_EQ(fake::LiveGdiObjects(), 1);
+  EXPECT_EQ(seam::LiveGdiObjects(), 1);
 }
 
 }  // namespace

@@ -3,12 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "AppFixture.h"
 #include "classlib/Forms.h"
 #include "classlib/StdCtrls.h"
 #include "platform/Platform.h"
-#include "platform/fake/FakePicture.h"
-#include "platform/fake/FakeUser.h"
+#include "platform/Inspect.h"
+#include "unit/SeamFixture.h"
 
 namespace {
 
@@ -95,10 +94,25 @@ class TFailingForm : public TForm {
   void ReadLayout() override { throw EOutOfMemory("タスクトレイにアイコンを登録できません。"); }
 };
 
-class Forms : public AppTest {
+// The windows made, in order, as "class, caption, parent" (the parent "null" or "ptr").
+std::vector<std::string> Made() {
+  std::vector<std::string> made;
+  for (const std::string& call : seam::CallsTo("CreateWindowExA")) {
+    std::vector<std::string> fields;
+    std::string::size_type from = call.find('(') + 1;
+    for (std::string::size_type comma; (comma = call.find(", ", from)) != std::string::npos; from = comma + 2)
+      fields.push_back(call.substr(from, comma - from));
+    made.push_back(fields.at(1) + ", " + fields.at(2) + ", " + fields.at(8));
+  }
+  return made;
+}
+
+bool IsShown(plat::HWND window) { return (seam::Window(window).style & plat::WS_VISIBLE) != 0; }
+
+class Forms : public SeamAppTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
+    SeamAppTest::SetUp();
     events.clear();
     Application->SetTitle("Tarnwick 2000");
   }
@@ -123,9 +137,9 @@ TEST_F(Forms, AnErrorOfOnCreateIsReportedAndCreationCompletes) {
   Application->CreateForm(failing);
   EXPECT_THAT(events, ElementsAre("Recorder1.SetValue loading", "Recorder2.SetValue loading", "Recorder1.Loaded value 1",
                                   "Recorder2.Loaded value 2", "FormCreate"));
-  ASSERT_EQ(fake::MessageBoxes().size(), 1u);
-  EXPECT_EQ(fake::MessageBoxes()[0].text, "バックアップの作成に失敗しました.");
-  EXPECT_EQ(fake::MessageBoxes()[0].caption, "Tarnwick 2000");
+  ASSERT_EQ(seam::MessageBoxes().size(), 1u);
+  EXPECT_EQ(seam::MessageBoxes()[0].text, "バックアップの作成に失敗しました.");
+  EXPECT_EQ(seam::MessageBoxes()[0].caption, "Tarnwick 2000");
   EXPECT_EQ(Application->MainForm(), failing);
   TTestForm* second = nullptr;
   Application->CreateForm(second);
@@ -141,33 +155,33 @@ TEST_F(Forms, AnErrorOfTheLayoutDestroysTheFormAndGoesToTheCaller) {
 }
 
 TEST_F(Forms, DialogFrameClientSizeAndStoredPlace) {
+  seam::Record<plat::CreateWindowExA>();
   Application->CreateForm(form);
   EXPECT_EQ(form->ClientWidth(), 241);
   EXPECT_EQ(form->ClientHeight(), 97);
   plat::HWND h = form->Handle();
-  const fake::WindowState* w = fake::Window(h);
-  EXPECT_EQ(w->text, "Tarnwick2000");
-  EXPECT_FALSE(w->visible);
-  EXPECT_EQ(w->style & (plat::WS_CAPTION | plat::WS_SYSMENU), plat::WS_CAPTION | plat::WS_SYSMENU);
-  EXPECT_EQ(w->style & (plat::WS_THICKFRAME | plat::WS_MINIMIZEBOX | plat::WS_MAXIMIZEBOX), 0u);
-  EXPECT_EQ(w->exStyle & plat::WS_EX_DLGMODALFRAME, plat::WS_EX_DLGMODALFRAME);
-  EXPECT_EQ(w->rect.left, 374);
-  EXPECT_EQ(w->rect.top, 273);
+  const seam::WindowState w = seam::Window(h);
+  EXPECT_EQ(w.text, "Tarnwick2000");
+  EXPECT_EQ(w.style & plat::WS_VISIBLE, 0u);
+  EXPECT_EQ(w.style & (plat::WS_CAPTION | plat::WS_SYSMENU), plat::WS_CAPTION | plat::WS_SYSMENU);
+  EXPECT_EQ(w.style & (plat::WS_THICKFRAME | plat::WS_MINIMIZEBOX | plat::WS_MAXIMIZEBOX), 0u);
+  EXPECT_EQ(w.exStyle & plat::WS_EX_DLGMODALFRAME, plat::WS_EX_DLGMODALFRAME);
+  EXPECT_EQ(w.rect.left, 374);
+  EXPECT_EQ(w.rect.top, 273);
   plat::RECT client{};
   plat::GetClientRect(h, &client);
   EXPECT_EQ(client.right, 241);
   EXPECT_EQ(client.bottom, 97);
   EXPECT_EQ(form->ClientWidth(), 241);
   // The buttons are children of the form, made in tab order, with their stored state.
-  const fake::WindowState* b1 = fake::Window(form->Button1->Handle());
-  EXPECT_EQ(b1->className, "BUTTON");
-  EXPECT_EQ(b1->parent, h);
-  EXPECT_EQ(b1->text, "Not In Use");
-  EXPECT_FALSE(b1->enabled);
-  EXPECT_TRUE(b1->visible);
-  EXPECT_THAT(fake::CallsTo("CreateWindowExA"),
-              ElementsAre("CreateWindowExA(TTestForm, Tarnwick2000, 0)", "CreateWindowExA(BUTTON, Not In Use, " + fake::Hwnd(h) + ")",
-                          "CreateWindowExA(BUTTON, OK, " + fake::Hwnd(h) + ")"));
+  const seam::WindowState b1 = seam::Window(form->Button1->Handle());
+  EXPECT_EQ(b1.className, "Button");  // the system's name of its class
+  EXPECT_EQ(b1.parent, h);
+  EXPECT_EQ(b1.text, "Not In Use");
+  EXPECT_FALSE(b1.enabled);
+  EXPECT_EQ(b1.style & plat::WS_VISIBLE, plat::WS_VISIBLE);
+  EXPECT_EQ(seam::Window(form->Button2->Handle()).parent, h);
+  EXPECT_THAT(Made(), ElementsAre("TTestForm, Tarnwick2000, null", "BUTTON, Not In Use, ptr", "BUTTON, OK, ptr"));
 }
 
 TEST_F(Forms, ScreenCenterPlacesTheFormInTheMiddleWhenShown) {
@@ -177,8 +191,11 @@ TEST_F(Forms, ScreenCenterPlacesTheFormInTheMiddleWhenShown) {
   box->SetPosition(poScreenCenter);
   box->SetBounds(0, 0, 304, 242);
   box->Show();
-  EXPECT_EQ(fake::Window(box->Handle())->rect.left, (800 - 304) / 2);
-  EXPECT_EQ(fake::Window(box->Handle())->rect.top, (600 - 242) / 2);
+  const int width = plat::real::GetSystemMetrics(plat::SM_CXSCREEN), height = plat::real::GetSystemMetrics(plat::SM_CYSCREEN);
+  ASSERT_GT(width, 304);
+  ASSERT_GT(height, 242);
+  EXPECT_EQ(seam::Window(box->Handle()).rect.left, (width - 304) / 2);
+  EXPECT_EQ(seam::Window(box->Handle()).rect.top, (height - 242) / 2);
 }
 
 TEST_F(Forms, RestoreCommandShowsTheHiddenFormRestoredAndActive) {
@@ -186,13 +203,13 @@ TEST_F(Forms, RestoreCommandShowsTheHiddenFormRestoredAndActive) {
   Application->SetShowMainForm(false);
   plat::PostMessageA(form->Handle(), plat::WM_SYSCOMMAND, plat::SC_RESTORE, 0);
   Application->ProcessMessages();
-  const fake::WindowState* w = fake::Window(form->Handle());
-  EXPECT_TRUE(w->visible);
-  EXPECT_FALSE(w->minimized);
+  const seam::WindowState w = seam::Window(form->Handle());
+  EXPECT_EQ(w.style & plat::WS_VISIBLE, plat::WS_VISIBLE);
+  EXPECT_EQ(w.style & plat::WS_MINIMIZE, 0u);
   EXPECT_TRUE(form->Visible());
-  EXPECT_EQ(fake::ForegroundWindow(), form->Handle());
-  EXPECT_TRUE(fake::Window(form->Button1->Handle())->visible);
-  EXPECT_EQ(w->rect.left, 374);
+  EXPECT_EQ(seam::Foreground(), form->Handle());
+  EXPECT_TRUE(plat::IsWindowVisible(form->Button1->Handle()));
+  EXPECT_EQ(w.rect.left, 374);
   EXPECT_EQ(events.back(), "FormShow");
 }
 
@@ -216,10 +233,11 @@ TEST_F(Forms, AnErrorOfCloseAtTheApplicationsWindowIsReportedAndTheProgramStays)
   plat::PostMessageA(Application->Handle(), plat::WM_CLOSE, 0, 0);
   plat::PostMessageA(Application->Handle(), plat::WM_USER, 0, 0);
   Application->ProcessMessages();
-  ASSERT_EQ(fake::MessageBoxes().size(), 1u);
-  EXPECT_EQ(fake::MessageBoxes()[0].text, "閉じられません.");
+  ASSERT_EQ(seam::MessageBoxes().size(), 1u);
+  EXPECT_EQ(seam::MessageBoxes()[0].text, "閉じられません.");
   EXPECT_FALSE(Application->Terminated());
-  EXPECT_THAT(fake::QueuedMessages(), IsEmpty());
+  EXPECT_FALSE(seam::Queued(Application->Handle(), plat::WM_CLOSE, plat::WM_CLOSE));
+  EXPECT_FALSE(seam::Queued(Application->Handle(), plat::WM_USER, plat::WM_USER));
   form->OnClose = nullptr;
   plat::PostMessageA(Application->Handle(), plat::WM_CLOSE, 0, 0);
   Application->Run();
@@ -242,7 +260,7 @@ TEST_F(Forms, CloseOfAnotherFormFollowsItsCloseAction) {
   EXPECT_EQ(Application->ComponentCount(), 2);
   Application->ProcessMessages();
   EXPECT_EQ(Application->ComponentCount(), 1);  // released once its message was over
-  EXPECT_FALSE(fake::QuitPosted());
+  EXPECT_FALSE(seam::Queued(nullptr, plat::WM_QUIT, plat::WM_QUIT));
 }
 
 TEST_F(Forms, ShowModalRunsUntilAButtonSetsTheModalResult) {
@@ -257,9 +275,9 @@ TEST_F(Forms, ShowModalRunsUntilAButtonSetsTheModalResult) {
   EXPECT_EQ(box->ShowModal(), mrOk);
   EXPECT_TRUE(mainDisabledMeanwhile);
   EXPECT_TRUE(plat::IsWindowEnabled(form->Handle()));
-  EXPECT_EQ(fake::ActiveWindow(), form->Handle());  // back to the form that had it
+  EXPECT_EQ(plat::GetActiveWindow(), form->Handle());  // back to the form that had it
   EXPECT_FALSE(box->Visible());
-  EXPECT_FALSE(fake::Window(box->Handle())->visible);
+  EXPECT_FALSE(IsShown(box->Handle()));
   EXPECT_THAT(events, testing::Contains("FormClose"));
   // Again: the same box can be shown any number of times; closing it gives mrCancel.
   plat::PostMessageA(box->Handle(), plat::WM_CLOSE, 0, 0);
@@ -271,7 +289,7 @@ TEST_F(Forms, AMessageBoxDisablesTheShownFormsUntilItCloses) {
   Application->CreateForm(form);
   form->Show();
   bool disabled = false;
-  fake::OnMessageBox([&](const fake::MessageBoxCall&) {
+  seam::Answer<plat::MessageBoxA>([&](plat::HWND, plat::LPCSTR, plat::LPCSTR, plat::UINT) {
     disabled = !plat::IsWindowEnabled(form->Handle());
     plat::SetActiveWindow(Application->Handle());  // what closing a box does to the activation
     return plat::IDOK;
@@ -279,7 +297,7 @@ TEST_F(Forms, AMessageBoxDisablesTheShownFormsUntilItCloses) {
   Application->ShowException(Exception("x"));
   EXPECT_TRUE(disabled);
   EXPECT_TRUE(plat::IsWindowEnabled(form->Handle()));
-  EXPECT_EQ(fake::ActiveWindow(), form->Handle());
+  EXPECT_EQ(plat::GetActiveWindow(), form->Handle());
 }
 
 TEST_F(Forms, ButtonClickRunsOnClickAndReportsItsError) {
@@ -292,8 +310,8 @@ TEST_F(Forms, ButtonClickRunsOnClickAndReportsItsError) {
   plat::SendMessageA(form->Button2->Handle(), plat::BM_CLICK, 0, 0);
   plat::SendMessageA(form->Button1->Handle(), plat::BM_CLICK, 0, 0);  // disabled: nothing
   EXPECT_THAT(senders, ElementsAre(form->Button2));
-  ASSERT_EQ(fake::MessageBoxes().size(), 1u);
-  EXPECT_EQ(fake::MessageBoxes()[0].text, "boom.");
+  ASSERT_EQ(seam::MessageBoxes().size(), 1u);
+  EXPECT_EQ(seam::MessageBoxes()[0].text, "boom.");
   form->Button1->SetEnabled(true);
   form->Button1->OnClick = [&](TObject* sender) { senders.push_back(sender); };
   plat::SendMessageA(form->Button1->Handle(), plat::BM_CLICK, 0, 0);
@@ -303,25 +321,31 @@ TEST_F(Forms, ButtonClickRunsOnClickAndReportsItsError) {
 TEST_F(Forms, DefaultButtonHasTheDefaultStyle) {
   Application->CreateForm(form);
   form->Button2->SetDefault(true);
-  EXPECT_EQ(fake::Window(form->Button2->Handle())->style & 0xF, plat::BS_DEFPUSHBUTTON);
+  EXPECT_EQ(seam::Window(form->Button2->Handle()).style & 0xF, plat::BS_DEFPUSHBUTTON);
   form->Button2->SetDefault(false);
-  EXPECT_EQ(fake::Window(form->Button2->Handle())->style & 0xF, plat::BS_PUSHBUTTON);
+  EXPECT_EQ(seam::Window(form->Button2->Handle()).style & 0xF, plat::BS_PUSHBUTTON);
 }
 
 TEST_F(Forms, ButtonsTakeTheFormsFontWhichGoesWithTheForm) {
+  seam::Record<plat::CreateFontA, plat::SendMessageA>();
   Application->CreateForm(form);
   plat::HWND button = form->Button1->Handle();
   plat::HFONT font = form->FontHandle();
-  ASSERT_NE(fake::Font(font), nullptr);
-  EXPECT_EQ(fake::Font(font)->face, "ＭＳ Ｐゴシック");
-  EXPECT_EQ(fake::Font(font)->height, -12);
-  EXPECT_EQ(fake::Font(font)->charset, 128u);
-  EXPECT_THAT(fake::CallsTo("CreateFontA"), ElementsAre("CreateFontA(-12, ＭＳ Ｐゴシック, 128)"));  // one for the form
-  EXPECT_THAT(fake::Calls(), testing::Contains("SendMessageA(" + fake::Hwnd(button) + ", 48, " +
+  const seam::FontState made = seam::Font(font);
+  EXPECT_EQ(made.face, "ＭＳ Ｐゴシック");
+  EXPECT_EQ(made.height, -12);
+  EXPECT_EQ(made.charset, 128u);
+  EXPECT_EQ(seam::FontOf(button).face, "ＭＳ Ｐゴシック");
+  const auto fonts = seam::CallsTo("CreateFontA");  // one for the form
+  ASSERT_EQ(fonts.size(), 1u);
+  EXPECT_EQ(fonts[0].rfind("CreateFontA(-12, ", 0), 0u) << fonts[0];
+  EXPECT_NE(fonts[0].find(", 128, "), std::string::npos) << fonts[0];
+  EXPECT_NE(fonts[0].find("ＭＳ Ｐゴシック)"), std::string::npos) << fonts[0];
+  EXPECT_THAT(seam::Calls(), testing::Contains("SendMessageA(ptr, 48, " +
                                                std::to_string(reinterpret_cast<plat::UINT_PTR>(font)) + ", 0)"));
   DoneApplication();
   Application = new TApplication(nullptr);
-  EXPECT_EQ(fake::Font(font), nullptr);
+  EXPECT_FALSE(seam::IsGdiObject(font));
 }
 
 // A button that notes whether its form could already be seen when the button's window was made.
@@ -332,7 +356,7 @@ class TProbeButton : public TButton {
 
  protected:
   void CreateWnd() override {
-    formVisibleAtCreate = fake::Window(Parent()->Handle())->visible;
+    formVisibleAtCreate = IsShown(Parent()->Handle());
     TButton::CreateWnd();
   }
 };
@@ -344,23 +368,25 @@ TEST_F(Forms, AFormAppearsOnlyOnceItsControlsExistAndComesBackAfterANewWindow) {
   probe->SetParent(box);
   box->Show();
   EXPECT_FALSE(probe->formVisibleAtCreate);
-  EXPECT_TRUE(fake::Window(box->Handle())->visible);
+  EXPECT_TRUE(IsShown(box->Handle()));
 
   // A shown form whose window is made again for a new frame is shown again.
   probe->formVisibleAtCreate = true;
   box->SetBorderStyle(bsDialog);
   EXPECT_FALSE(probe->formVisibleAtCreate);
-  EXPECT_TRUE(fake::Window(box->Handle())->visible);
-  EXPECT_TRUE(fake::Window(probe->Handle())->visible);
+  EXPECT_TRUE(IsShown(box->Handle()));
+  EXPECT_TRUE(IsShown(probe->Handle()));
 }
 
 TEST_F(Forms, DestroyingTheApplicationDestroysFormsAndWindows) {
   Application->CreateForm(form);
   Application->Initialize();
   form->HandleNeeded();
-  EXPECT_FALSE(fake::Windows().empty());
+  const std::vector<plat::HWND> windows = {Application->Handle(), form->Handle(), form->Button1->Handle(),
+                                           form->Button2->Handle()};
+  for (plat::HWND w : windows) EXPECT_TRUE(plat::IsWindow(w));
   DoneApplication();
-  EXPECT_THAT(fake::Windows(), IsEmpty());
+  for (plat::HWND w : windows) EXPECT_FALSE(plat::IsWindow(w));
   Application = new TApplication(nullptr);
 }
 

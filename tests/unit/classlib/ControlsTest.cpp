@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "AppFixture.h"
 #include "classlib/Controls.h"
 #include "platform/Platform.h"
-#include "platform/fake/FakeUser.h"
+#include "platform/Inspect.h"
+#include "unit/SeamFixture.h"
 
 namespace {
 
@@ -37,7 +37,26 @@ class TProbe : public TWinControl {
   std::vector<std::string> log;
 };
 
-using WinControl = AppTest;
+// The windows made, in order, as "class, caption, parent" (the parent "null" or "ptr").
+std::vector<std::string> Made() {
+  std::vector<std::string> made;
+  for (const std::string& call : seam::CallsTo("CreateWindowExA")) {
+    std::vector<std::string> fields;
+    std::string::size_type from = call.find('(') + 1;
+    for (std::string::size_type comma; (comma = call.find(", ", from)) != std::string::npos; from = comma + 2)
+      fields.push_back(call.substr(from, comma - from));
+    made.push_back(fields.at(1) + ", " + fields.at(2) + ", " + fields.at(8));
+  }
+  return made;
+}
+
+class WinControl : public SeamAppTest {
+ protected:
+  void SetUp() override {
+    SeamAppTest::SetUp();
+    seam::Record<plat::CreateWindowExA, plat::DestroyWindow>();
+  }
+};
 
 TEST_F(WinControl, HandleIsMadeOnDemandAndTheParentsFirst) {
   TWinControl owner(nullptr);
@@ -49,15 +68,14 @@ TEST_F(WinControl, HandleIsMadeOnDemandAndTheParentsFirst) {
   EXPECT_FALSE(child->HandleAllocated());
   plat::HWND h = child->Handle();
   ASSERT_TRUE(parent->HandleAllocated());
-  EXPECT_THAT(fake::CallsTo("CreateWindowExA"), ElementsAre("CreateWindowExA(TWinControl, , 0)",
-                                                            "CreateWindowExA(TProbe, , " + fake::Hwnd(parent->Handle()) + ")"));
-  const fake::WindowState* w = fake::Window(h);
-  ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->parent, parent->Handle());
-  EXPECT_EQ(w->style & plat::WS_CHILD, plat::WS_CHILD);
-  EXPECT_TRUE(w->visible);
-  EXPECT_EQ(w->rect.left, 1);
-  EXPECT_EQ(w->rect.bottom, 42);
+  EXPECT_THAT(Made(), ElementsAre("TWinControl, , null", "TProbe, , ptr"));
+  const seam::WindowState w = seam::Window(h);
+  EXPECT_EQ(w.className, "TProbe");
+  EXPECT_EQ(w.parent, parent->Handle());
+  EXPECT_EQ(w.style & plat::WS_CHILD, plat::WS_CHILD);
+  EXPECT_EQ(w.style & plat::WS_VISIBLE, plat::WS_VISIBLE);
+  EXPECT_EQ(w.rect.left, 1);
+  EXPECT_EQ(w.rect.bottom, 42);
   EXPECT_EQ(child->Handle(), h);  // made once
 }
 
@@ -67,7 +85,7 @@ TEST_F(WinControl, BoundMessagesReachTheirHandlerAndOthersTheDefault) {
   EXPECT_EQ(plat::SendMessageA(h, kCallback, 3, 513), 7);
   EXPECT_THAT(probe.log, ElementsAre("callback 3 513"));
   plat::SendMessageA(h, plat::WM_SETTEXT, 0, reinterpret_cast<plat::LPARAM>("via default"));
-  EXPECT_EQ(fake::Window(h)->text, "via default");
+  EXPECT_EQ(seam::Window(h).text, "via default");
   EXPECT_EQ(probe.Perform(kCallback, 4, 514), 7);  // straight to the handler, no window involved
 }
 
@@ -77,12 +95,12 @@ TEST_F(WinControl, AnExceptionInAHandlerIsReportedAndStaysInside) {
   plat::HWND h = probe.Handle();
   EXPECT_EQ(plat::SendMessageA(h, kCallback, 1, 0), 0);
   EXPECT_EQ(plat::SendMessageA(h, kCallback, 1, 1), 0);
-  ASSERT_EQ(fake::MessageBoxes().size(), 2u);
-  EXPECT_EQ(fake::MessageBoxes()[0].text, "Broken callback.");
-  EXPECT_EQ(fake::MessageBoxes()[0].caption, "Tarnwick 2000");
-  EXPECT_EQ(fake::MessageBoxes()[0].type, plat::MB_OK | plat::MB_ICONERROR);
-  EXPECT_EQ(fake::MessageBoxes()[0].owner, Application->Handle());
-  EXPECT_EQ(fake::MessageBoxes()[1].text, "not ours.");
+  ASSERT_EQ(seam::MessageBoxes().size(), 2u);
+  EXPECT_EQ(seam::MessageBoxes()[0].text, "Broken callback.");
+  EXPECT_EQ(seam::MessageBoxes()[0].caption, "Tarnwick 2000");
+  EXPECT_EQ(seam::MessageBoxes()[0].type, plat::MB_OK | plat::MB_ICONERROR);
+  EXPECT_EQ(seam::MessageBoxes()[0].owner, Application->Handle());
+  EXPECT_EQ(seam::MessageBoxes()[1].text, "not ours.");
 }
 
 // The window procedure is noexcept, as the system needs: an error that left it would end this
@@ -95,7 +113,7 @@ TEST_F(WinControl, ErrorsOfHandlersInTheLoopAreReportedAndTheLoopRunsOn) {
   Application->Run();
   EXPECT_THAT(probe.log, ElementsAre("callback 5 0", "callback 5 1", "callback 5 2", "callback 5 3"));
   std::vector<std::string> reports;
-  for (const auto& box : fake::MessageBoxes()) reports.push_back(box.text);
+  for (const auto& box : seam::MessageBoxes()) reports.push_back(box.text);
   EXPECT_THAT(reports, ElementsAre("Broken callback.", "not ours.", "Unknown exception."));
   EXPECT_TRUE(plat::IsWindow(h));
 }
@@ -106,7 +124,7 @@ TEST_F(WinControl, NoMessageReachesTheObjectOnceItsDestructionBegins) {
   plat::HWND h = probe->Handle();
   delete probe;
   EXPECT_FALSE(plat::IsWindow(h));
-  EXPECT_THAT(fake::CallsTo("DestroyWindow"), ElementsAre("DestroyWindow(" + fake::Hwnd(h) + ")"));
+  EXPECT_THAT(seam::CallsTo("DestroyWindow"), ElementsAre("DestroyWindow(ptr)"));
   EXPECT_THAT(destroyed, IsEmpty());
 }
 
@@ -122,7 +140,7 @@ TEST_F(WinControl, AWindowDestroyedWithItsParentWindowIsForgottenAndMadeAgain) {
   EXPECT_FALSE(probe.HandleAllocated());
   probe.SetParentWindow(host.Handle());
   EXPECT_NE(probe.Handle(), first);
-  EXPECT_EQ(fake::Window(probe.Handle())->parent, host.Handle());
+  EXPECT_EQ(seam::Window(probe.Handle()).parent, host.Handle());
 }
 
 TEST_F(WinControl, PropertiesFollowTheWindowOnceItExists) {
@@ -132,20 +150,20 @@ TEST_F(WinControl, PropertiesFollowTheWindowOnceItExists) {
   c->SetCaption("before");
   c->SetEnabled(false);
   plat::HWND h = c->Handle();
-  EXPECT_EQ(fake::Window(h)->text, "before");
-  EXPECT_FALSE(fake::Window(h)->enabled);
+  EXPECT_EQ(seam::Window(h).text, "before");
+  EXPECT_FALSE(seam::Window(h).enabled);
   c->SetCaption("after");
   c->SetEnabled(true);
   c->SetVisible(false);
   c->SetBounds(5, 6, 70, 80);
-  EXPECT_EQ(fake::Window(h)->text, "after");
-  EXPECT_TRUE(fake::Window(h)->enabled);
-  EXPECT_FALSE(fake::Window(h)->visible);
-  EXPECT_EQ(fake::Window(h)->rect.right, 75);
+  EXPECT_EQ(seam::Window(h).text, "after");
+  EXPECT_TRUE(seam::Window(h).enabled);
+  EXPECT_EQ(seam::Window(h).style & plat::WS_VISIBLE, 0u);
+  EXPECT_EQ(seam::Window(h).rect.right, 75);
   c->RecreateWnd();
   EXPECT_FALSE(plat::IsWindow(h));
-  EXPECT_EQ(fake::Window(c->Handle())->text, "after");
-  EXPECT_FALSE(fake::Window(c->Handle())->visible);
+  EXPECT_EQ(seam::Window(c->Handle()).text, "after");
+  EXPECT_EQ(seam::Window(c->Handle()).style & plat::WS_VISIBLE, 0u);
 }
 
 TEST_F(WinControl, ChildWindowsAreMadeInTabOrderAndGoWithTheirParent) {
@@ -159,23 +177,28 @@ TEST_F(WinControl, ChildWindowsAreMadeInTabOrderAndGoWithTheirParent) {
     kids.push_back(k);
   }
   parent->HandleNeeded();
-  EXPECT_THAT(fake::CallsTo("CreateWindowExA"),
-              ElementsAre("CreateWindowExA(TWinControl, , 0)", "CreateWindowExA(TWinControl, 0, " + fake::Hwnd(parent->Handle()) + ")",
-                          "CreateWindowExA(TWinControl, 1, " + fake::Hwnd(parent->Handle()) + ")",
-                          "CreateWindowExA(TWinControl, 2, " + fake::Hwnd(parent->Handle()) + ")"));
+  EXPECT_THAT(Made(), ElementsAre("TWinControl, , null", "TWinControl, 0, ptr", "TWinControl, 1, ptr", "TWinControl, 2, ptr"));
+  std::vector<plat::HWND> windows{parent->Handle()};
+  for (TWinControl* k : kids) {
+    EXPECT_EQ(seam::Window(k->Handle()).parent, parent->Handle());
+    windows.push_back(k->Handle());
+  }
   delete parent;
-  EXPECT_THAT(fake::Windows(), IsEmpty());
+  for (plat::HWND w : windows) EXPECT_FALSE(plat::IsWindow(w));
 }
 
 TEST_F(WinControl, AWindowThatCannotBeMadeRaises) {
   TWinControl c(nullptr);
-  fake::FailCall("CreateWindowExA");
+  seam::Fail<plat::CreateWindowExA>();
   EXPECT_THROW(c.HandleNeeded(), EOSError);
   EXPECT_FALSE(c.HandleAllocated());
+  EXPECT_EQ(seam::PendingFailures(), 0);
   EXPECT_NE(c.Handle(), nullptr);
 }
 
-TEST(ClassNameOf, NamesTheMostDerivedClass) {
+using ClassNames = SeamAppTest;
+
+TEST_F(ClassNames, NameTheMostDerivedClass) {
   TProbe probe(nullptr);
   TWinControl& base = probe;
   EXPECT_EQ(ClassNameOf(base), "TProbe");

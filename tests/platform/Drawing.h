@@ -1,0 +1,31 @@
+#pragma once
+// What the code under test draws, as the system was asked to draw it: WatchDrawing() answers
+// ExtTextOutA and FillRect, forwarding each, and notes what the device context held at the time.
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace seam {
+
+struct TextRun {
+  plat::HDC dc;
+  bool offScreen;  // drawn into a memory DC (a bitmap)
+  int x, y;
+  std::string text;
+  std::string face;  // of the font selected
+  int fontHeight;
+  plat::COLORREF color;
+};
+struct Fill {
+  bool offScreen;
+  plat::RECT rect;
+  plat::COLORREF color;  // of the brush
+};
+
+void WatchDrawing();  // from now until Reset; forgets what was drawn before
+const std::vector<TextRun>& TextRuns();
+const std::vector<Fill>& Fills();
+void ClearDrawing();
+
+}  // namespace seam

@@ -1,0 +1,15 @@
+#pragma once
+// The GDI objects, device contexts and icons that the code under test made through the seam and
+// has not given back: its leaks, counted on the real handles. WatchGdi() answers the calls that
+// make and free them, forwarding each to the system; a test that answers one of them itself
+// takes it out of the count.
+#include "platform/Platform.h"
+
+namespace seam {
+
+void WatchGdi();  // from now until Reset; forgets what was counted before
+int LiveGdiObjects();
+int OpenDCs();
+int LiveIcons();
+
+}  // namespace seam
