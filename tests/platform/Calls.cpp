@@ -213,4 +213,8 @@ int PendingFailures() {
   return pending;
 }
 
+void ClearFailures() {
+  for (const auto& named : kNamed) named.slot->injections.clear();
+}
+
 }  // namespace seam
