@@ -232,4 +232,8 @@ int PendingFailures() {
   return pending;
 }
 
+void ClearFailures() {
+  for (const auto& named : kNamed) named.slot->injections.clear();
+}
+
 }  // namespace seam

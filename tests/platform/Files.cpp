@@ -69,6 +69,17 @@ void EmptyFolder(const std::string& folder) {
   for (const auto& file : ListFiles(folder)) RemoveFile(file);
 }
 
+void MakeFolder(const std::string& path) {
+  if (_mkdir(path.c_str()) != 0 && !(real::GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY))
+    throw std::runtime_error("cannot make the folder " + path);
+}
+
+void RemoveFolder(const std::string& path) {
+  const DWORD attributes = real::GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+  if (_rmdir(path.c_str()) != 0) throw std::runtime_error("cannot remove the folder " + path);
+}
+
 std::string FreshFolder(std::string name) {
   for (char& c : name)
     if (c == '/' || c == '\\') c = '_';

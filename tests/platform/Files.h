@@ -21,6 +21,9 @@ void SetAttributes(const std::string& path, plat::DWORD attributes);
 std::vector<std::string> ListFiles(const std::string& folder);
 // Makes the folder (ending in "\") if needed and removes every file in it.
 void EmptyFolder(const std::string& folder);
+// A folder holding a name a file would take; an existing folder is kept, an empty one removed.
+void MakeFolder(const std::string& path);
+void RemoveFolder(const std::string& path);
 // A new empty folder for one test under C:\unit, named after it; ends in "\".
 std::string FreshFolder(std::string name);
 

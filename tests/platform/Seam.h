@@ -36,6 +36,8 @@ void AddCall(const std::string& call);
 
 // Failures injected with Fail that have not happened yet.
 int PendingFailures();
+// Drops every injected failure, FailAlways's too; recording and answers stay.
+void ClearFailures();
 
 struct MessageBox {
   plat::HWND owner;
@@ -102,7 +104,8 @@ void FailAlways(plat::DWORD error = plat::ERROR_ACCESS_DENIED) {
   detail::slot<F>.injections.push_back({0, error, false});
 }
 
-// Only the calls that write bytes can be cut short: WriteFile and CopyFileA.
+// Only the calls that write bytes can be cut short: WriteFile, CopyFileA and
+// WritePrivateProfileStringA (the file is left with half of its new bytes).
 template <auto& F>
 void CutShort(int nth = 1, plat::DWORD error = plat::ERROR_WRITE_FAULT) {
   static_assert(detail::kCuttable<F>, "only a call that writes bytes can be cut short");

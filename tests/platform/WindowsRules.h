@@ -36,6 +36,8 @@ struct Rule<plat::MoveFileExA> {
 template <>
 struct Rule<plat::WritePrivateProfileStringA> {
   static plat::DWORD Refusal(plat::LPCSTR section, plat::LPCSTR key, plat::LPCSTR value, plat::LPCSTR file);
+  // ProfileCut.cpp
+  static plat::BOOL Cut(plat::LPCSTR section, plat::LPCSTR key, plat::LPCSTR value, plat::LPCSTR file);
 };
 
 template <>

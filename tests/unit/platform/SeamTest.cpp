@@ -75,6 +75,14 @@ TEST_F(Seam, CutsAWriteAndACopyShortHalfway) {
   EXPECT_EQ(written, 3u);
   plat::CloseHandle(file);
   EXPECT_EQ(seam::FileBytes(Path("c")), "abc");
+
+  // A profile write leaves the file with half of what it would have held, its attributes kept.
+  seam::PutFile(Path("d"), "[s]\r\nk=1\r\n", plat::FILE_ATTRIBUTE_HIDDEN);
+  seam::CutShort<plat::WritePrivateProfileStringA>();
+  EXPECT_FALSE(plat::WritePrivateProfileStringA("s", "k", "123456789", Path("d").c_str()));
+  EXPECT_EQ(plat::GetLastError(), plat::ERROR_WRITE_FAULT);
+  EXPECT_EQ(seam::FileBytes(Path("d")), "[s]\r\nk=12");
+  EXPECT_EQ(plat::GetFileAttributesA(Path("d").c_str()) & plat::FILE_ATTRIBUTE_HIDDEN, plat::FILE_ATTRIBUTE_HIDDEN);
 }
 
 TEST_F(Seam, AnswersInsteadOfTheSystemUntilReset) {

@@ -1,16 +1,17 @@
 // Start-up of the main window: backups, restore, entry list, and the resident commands.
 #include "classlib/IniFiles.h"
-#include "unit/MainFormFixture.h"
+#include "platform/Real.h"
+#include "unit/shell/MainFormFixture.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 TEST_F(MainFormTest, FirstStartSaysWhereTheMasterBackupIsAndLaterStartsSayNothing) {
-  fake::PutFile(kBootIni, kThreeEntries);
+  seam::PutFile(kBootIni, kThreeEntries);
   TMainForm* form = Start();
-  EXPECT_EQ(fake::FileBytes(kMaster), kThreeEntries);
-  EXPECT_THAT(NewTexts(), ElementsAre("初回起動ですので、現在の C:\\Boot.Ini を D:\\Tools\\Boot.Ini.master.bak にバックアップしました。"));
-  EXPECT_EQ(fake::MessageBoxes()[0].caption, "Tarnwick 2000");
+  EXPECT_EQ(seam::FileBytes(kMaster), kThreeEntries);
+  EXPECT_THAT(NewTexts(), ElementsAre("初回起動ですので、現在の C:\\Boot.Ini を C:\\Tools\\Boot.Ini.master.bak にバックアップしました。"));
+  EXPECT_EQ(seam::MessageBoxes()[0].caption, "Tarnwick 2000");
   EXPECT_EQ(form->RestoreCopyPath(), kRestore);
   EXPECT_EQ(form->Button1->Caption(), "Microsoft Windows XP Professional");
 
@@ -23,7 +24,7 @@ namespace {
 
 // The sample file with the change to its second entry written, as a choice with OK leaves it.
 void PutChangedSample() {
-  fake::PutFile(kBootIni, kThreeEntries);
+  seam::PutFile(kBootIni, kThreeEntries);
   TIniFile bootIni(kBootIni);
   bootIni.WriteString("boot loader", "timeout", "0");
   bootIni.WriteString("boot loader", "default", "multi(0)disk(0)rdisk(0)partition(2)\\WINNT");
@@ -33,10 +34,10 @@ void PutChangedSample() {
 
 TEST_F(MainFormTest, StartAfterChangeListsTheRestoredEntries) {
   PutChangedSample();
-  fake::PutFile(kMaster, kThreeEntries);
-  fake::PutFile(kRestore, kThreeEntries);
+  seam::PutFile(kMaster, kThreeEntries);
+  seam::PutFile(kRestore, kThreeEntries);
   TMainForm* form = Start();
-  EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
+  EXPECT_EQ(seam::FileBytes(kBootIni), kThreeEntries);
   EXPECT_THAT(NewTexts(), IsEmpty());
   EXPECT_EQ(form->Button3->Caption(), "Microsoft Windows");
 }
@@ -46,7 +47,7 @@ TEST_F(MainFormTest, FailedMasterBackupEndsStartUpAtEveryStart) {
   for (int start = 1; start <= 2; ++start) {
     SCOPED_TRACE(start);
     TMainForm* form = start == 1 ? Start() : StartAgain();
-    EXPECT_THAT(NewTexts(), ElementsAre("バックアップファイル(D:\\Tools\\Boot.Ini.master.bak)の作成に失敗しました。."));
+    EXPECT_THAT(NewTexts(), ElementsAre("バックアップファイル(C:\\Tools\\Boot.Ini.master.bak)の作成に失敗しました。."));
     EXPECT_EQ(form->RestoreCopyPath(), "");
     EXPECT_EQ(form->Button1->Caption(), "Not In Use");
     EXPECT_FALSE(form->Button1->Enabled());
@@ -56,27 +57,27 @@ TEST_F(MainFormTest, FailedMasterBackupEndsStartUpAtEveryStart) {
 
 TEST_F(MainFormTest, FailedCopyBackIsShownAndTheNextStartPutsTheFileBack) {
   PutChangedSample();
-  fake::PutFile(kMaster, kThreeEntries);
-  fake::PutFile(kRestore, kThreeEntries);
-  fake::FailCall("CopyFileA", 2);  // the first is the replay's scratch copy
+  seam::PutFile(kMaster, kThreeEntries);
+  seam::PutFile(kRestore, kThreeEntries);
+  seam::Fail("CopyFileA", 2);  // the first is the replay's scratch copy
   TMainForm* form = Start();
-  EXPECT_EQ(fake::PendingFailures(), 0);
+  EXPECT_EQ(seam::PendingFailures(), 0);
   EXPECT_THAT(NewTexts(), ElementsAre("バックアップファイル(C:\\Boot.Ini)の作成に失敗しました。."));
   EXPECT_EQ(form->EntryKeys(), nullptr);
   EXPECT_TRUE(form->miReboot->Visible);
 
   form = StartAgain();
   EXPECT_THAT(NewTexts(), IsEmpty());
-  EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
-  EXPECT_FALSE(fake::FileExists(kRestore));
+  EXPECT_EQ(seam::FileBytes(kBootIni), kThreeEntries);
+  EXPECT_FALSE(seam::FileExists(kRestore));
   EXPECT_EQ(form->EntryKeys()->Count(), 3);
 }
 
 TEST_F(MainFormTest, FailedDeleteOfRestoreCopyIsLocatedAndListsNothing) {
-  fake::PutFile(kBootIni, "changed");
-  fake::PutFile(kMaster, kThreeEntries);
-  fake::PutFile(kRestore, kThreeEntries);
-  fake::FailCall("DeleteFileA");
+  seam::PutFile(kBootIni, "changed");
+  seam::PutFile(kMaster, kThreeEntries);
+  seam::PutFile(kRestore, kThreeEntries);
+  seam::Fail("DeleteFileA");
   TMainForm* form = Start();
   ASSERT_EQ(Texts().size(), 1u);
   EXPECT_THAT(Texts()[0], LocatedIn("src/boot/BootFile.cpp"));
@@ -140,22 +141,23 @@ TEST_F(MainFormTest, TrayIconIsShownWithTipAndMenu) {
   EXPECT_TRUE(form->TrayIcon1->Visible());
   EXPECT_EQ(form->TrayIcon1->TipHelp(), "Tarnwick2000");
   EXPECT_EQ(form->TrayIcon1->RBPopupMenu, form->IconRBPopup);
-  EXPECT_FALSE(fake::Window(form->Handle())->visible);
+  EXPECT_FALSE(plat::IsWindowVisible(form->Handle()));
 }
 
 TEST_F(MainFormTest, RestartItemShowsTheHiddenWindowThroughTheLoop) {
   TMainForm* form = StartWithBootFile(BootFileWith({"E0=\"A\"", "E1=\"B\"", "E2=\"C\"", "E3=\"D\"", "E4=\"E\""}));
   form->miReboot->Click();
-  EXPECT_FALSE(fake::Window(form->Handle())->visible);  // posted, not sent
+  EXPECT_FALSE(plat::IsWindowVisible(form->Handle()));  // posted, not sent
   Application->ProcessMessages();
-  EXPECT_TRUE(fake::Window(form->Handle())->visible);
+  EXPECT_TRUE(plat::IsWindowVisible(form->Handle()));
 }
 
 TEST_F(MainFormTest, QuitClosesTheMainWindowAndEndsTheLoop) {
   TMainForm* form = StartWithBootFile(kThreeEntries);
   form->N1->Click();
   EXPECT_EQ(form->EntryKeys(), nullptr);
-  EXPECT_TRUE(fake::QuitPosted());
+  plat::MSG quit{};
+  EXPECT_TRUE(plat::PeekMessageA(&quit, nullptr, plat::WM_QUIT, plat::WM_QUIT, plat::PM_REMOVE));
 }
 
 TEST_F(MainFormTest, VersionItemShowsTheSameAboutBoxEachTime) {
@@ -170,21 +172,50 @@ TEST_F(MainFormTest, VersionItemShowsTheSameAboutBoxEachTime) {
   EXPECT_EQ(box->Version->Caption(), "Version 0.3 Rel:3 Build:9");
 }
 
+namespace {
+
+// The current user's Startup folder, as the system names it; ends in "\".
+std::string StartupFolder() {
+  plat::ITEMIDLIST* list = nullptr;
+  char path[260] = {};
+  if (plat::real::SHGetSpecialFolderLocation(nullptr, plat::CSIDL_STARTUP, &list) == 0 && list) {
+    plat::real::SHGetPathFromIDListA(list, path);
+    plat::real::CoTaskMemFree(list);
+  }
+  return std::string(path) + "\\";
+}
+
+// Whether a link's bytes hold the text, as the shell stores it (ANSI or UTF-16).
+bool Holds(const std::string& bytes, const std::string& text) {
+  std::string wide;
+  for (char c : text) wide += std::string{c, '\0'};
+  return bytes.find(text) != std::string::npos || bytes.find(wide) != std::string::npos;
+}
+
+}  // namespace
+
 TEST_F(MainFormTest, ShellCommandsUseTheirWindowsAndTheProgramsNames) {
   TMainForm* form = StartWithBootFile(kThreeEntries);
-  fake::ClearCalls();
+  const std::string link = StartupFolder() + "Tarnwick.lnk";
+  seam::RemoveFile(link);
   form->N2->Click();
-  EXPECT_TRUE(fake::FileExists(R"(C:\Documents and Settings\User\Start Menu\Programs\Startup\Tarnwick.lnk)"));
-  ASSERT_EQ(fake::ShellLinks().size(), 1u);
-  EXPECT_EQ(fake::ShellLinks()[0].path, kExe);
-  EXPECT_EQ(fake::ShellLinks()[0].description, "Tarnwick 2000");
+  const auto bytes = seam::FileBytes(link);
+  seam::RemoveFile(link);
+  ASSERT_TRUE(bytes.has_value()) << link;
+  EXPECT_TRUE(Holds(*bytes, kExe));
+  EXPECT_TRUE(Holds(*bytes, "Tarnwick 2000"));
 
+  std::vector<std::pair<plat::HWND, std::string>> opened;
+  seam::Answer<plat::ShellExecuteA>([&](plat::HWND owner, plat::LPCSTR, plat::LPCSTR file, plat::LPCSTR,
+                                        plat::LPCSTR, int) {
+    opened.push_back({owner, file ? file : "(null)"});
+    return reinterpret_cast<plat::HINSTANCE>(static_cast<plat::UINT_PTR>(33));
+  });
   form->Bootini1->Click();
   form->N3->Click();
-  const auto opened = fake::CallsTo("ShellExecuteA");
   ASSERT_EQ(opened.size(), 2u);
-  EXPECT_NE(opened[0].find(fake::Hwnd(form->Handle())), std::string::npos) << opened[0];
-  EXPECT_NE(opened[0].find(kBootIni), std::string::npos) << opened[0];
-  EXPECT_NE(opened[1].find(fake::Hwnd(Application->Handle())), std::string::npos) << opened[1];
-  EXPECT_NE(opened[1].find("https://"), std::string::npos) << opened[1];
+  EXPECT_EQ(opened[0].first, form->Handle());
+  EXPECT_EQ(opened[0].second, kBootIni);
+  EXPECT_EQ(opened[1].first, Application->Handle());
+  EXPECT_EQ(opened[1].second.rfind("https://", 0), 0u) << opened[1].second;
 }

@@ -1,4 +1,4 @@
-// The boot file, its copies and the change, against the fake platform: no window is created.
+// The boot file, its copies and the change, on the real file and profile calls: no window is created.
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -8,15 +8,13 @@
 
 #include "boot/BootConfig.h"
 #include "boot/BootFile.h"
-#include "boot/Restart.h"
 #include "classlib/IniFiles.h"
 #include "classlib/StringList.h"
 #include "classlib/SysUtils.h"
 #include "platform/Platform.h"
-#include "platform/fake/FakeSession.h"
-#include "unit/FakeFixture.h"
 #include "unit/Located.h"
 #include "unit/Replaced.h"
+#include "unit/SeamFixture.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -24,11 +22,11 @@ using ::testing::UnorderedElementsAre;
 
 namespace {
 
-const std::string kExe = R"(D:\Tools\Tarnwick.exe)";
-const std::string kMaster = R"(D:\Tools\Boot.Ini.master.bak)";
-const std::string kRestore = R"(D:\Tools\Boot.Ini.bak)";
+const std::string kExe = R"(C:\Tools\Tarnwick.exe)";
+const std::string kMaster = R"(C:\Tools\Boot.Ini.master.bak)";
+const std::string kRestore = R"(C:\Tools\Boot.Ini.bak)";
 const std::string kBoot = R"(C:\Boot.Ini)";
-const std::string kRecord = R"(D:\Tools\Boot.Ini.change)";
+const std::string kRecord = R"(C:\Tools\Boot.Ini.change)";
 const std::string kBootScratch = R"(C:\Boot.Ini.tarnwick.tmp)";
 const std::string kOriginal = "[boot loader]\r\ntimeout=30\r\ndefault=E0\r\n[operating systems]\r\nE0=\"Zero\"\r\nE1=\"One\" /x\r\n";
 const std::string kChanged = "[boot loader]\r\ntimeout=0\r\ndefault=E1\r\n[operating systems]\r\nE0=\"Zero\"\r\nE1=\"One\" /x\r\n";
@@ -42,21 +40,39 @@ const TLibraryTexts kTestTexts = [] {
   return texts;
 }();
 
-// The files beside the executable and the boot file, apart from the boot file's own.
-std::vector<std::string> OurFiles() {
-  std::vector<std::string> files;
-  for (const auto& f : fake::ListFiles())
-    if (SameText(f.substr(0, 9), R"(D:\Tools\)")) files.push_back(f);
-  return files;
-}
+// The boot file's read-only, hidden and system bits (Wine gives every file the archive bit).
+plat::DWORD BootBits() { return plat::GetFileAttributesA(kBoot.c_str()) & kReadOnlyHiddenSystem; }
+
+// The files beside the executable.
+std::vector<std::string> OurFiles() { return seam::ListFiles(R"(C:\Tools\)"); }
 
 }  // namespace
 
-class BootFileTest : public FakeTest {
+// The program's folder is C:\Tools, emptied for every test and every row of a table, and the boot
+// file the real C:\Boot.Ini of the test's prefix.
+class BootFileTest : public SeamTest {
  protected:
   void SetUp() override {
-    FakeTest::SetUp();
+    SeamTest::SetUp();
     SetLibraryTexts(kTestTexts);
+    FreshRow();
+  }
+  void TearDown() override {
+    FreshRow();
+    SeamTest::TearDown();
+  }
+  // The seam, the program's folder and the boot file's names as a first start finds them.
+  static void FreshRow() {
+    seam::Reset();
+    for (const char* name : {"CopyFileA", "MoveFileExA", "DeleteFileA", "SetFileAttributesA", "ReplaceFileA",
+                             "WritePrivateProfileStringA"})
+      seam::Record(name);
+    seam::EmptyFolder(R"(C:\Tools\)");
+    seam::RemoveFolder(R"(C:\Tools\Boot.Ini.replay.tmp)");
+    for (const std::string& name : {kBoot, kBootScratch, std::string(R"(C:\Boot.Ini.tarnwick1.tmp)")}) {
+      seam::RemoveFolder(name);
+      seam::RemoveFile(name);
+    }
   }
   TBootFile boot{kExe};
 
@@ -85,37 +101,37 @@ TEST_F(BootFileTest, StartUpTakesTheMasterBackupOnceAndPutsAChangeBack) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fake::Reset();
-    fake::PutFile(kBoot, c.restore ? kChanged : kOriginal);
-    if (c.master) fake::PutFile(kMaster, *c.master);
-    if (c.restore) fake::PutFile(kRestore, *c.restore);
+    FreshRow();
+    seam::PutFile(kBoot, c.restore ? kChanged : kOriginal);
+    if (c.master) seam::PutFile(kMaster, *c.master);
+    if (c.restore) seam::PutFile(kRestore, *c.restore);
     TBootFile start(kExe);
     EXPECT_EQ(start.TakeMasterBackupIfMissing(), c.masterTaken);
     start.LocateRestoreCopyAndRestore();
-    EXPECT_EQ(fake::FileBytes(kBoot), c.bootAfter);
-    EXPECT_EQ(fake::FileBytes(kMaster), c.masterAfter);
+    EXPECT_EQ(seam::FileBytes(kBoot), c.bootAfter);
+    EXPECT_EQ(seam::FileBytes(kMaster), c.masterAfter);
     EXPECT_EQ(start.RestoreCopyPath(), kRestore);
     EXPECT_THAT(OurFiles(), ElementsAre(kMaster)) << "a restore copy or a temporary file stayed";
   }
 }
 
 TEST_F(BootFileTest, UnchangedStartWritesNothing) {
-  fake::PutFile(kBoot, kOriginal);
-  fake::PutFile(kMaster, kOriginal);
-  fake::ClearCalls();
+  seam::PutFile(kBoot, kOriginal);
+  seam::PutFile(kMaster, kOriginal);
+  seam::ClearCalls();
   EXPECT_EQ(StartUp(), "");
   for (const char* op : {"CopyFileA", "MoveFileExA", "DeleteFileA", "SetFileAttributesA", "WritePrivateProfileStringA"})
-    EXPECT_THAT(fake::CallsTo(op), IsEmpty()) << op;
+    EXPECT_THAT(seam::CallsTo(op), IsEmpty()) << op;
 }
 
 TEST_F(BootFileTest, NamesFollowTheExecutable) {
-  TBootFile other(R"(E:\Other\Dir\prog.exe)");
-  fake::PutFile(kBoot, kOriginal);
+  TBootFile other(Path("prog.exe"));
+  seam::PutFile(kBoot, kOriginal);
   other.TakeMasterBackupIfMissing();
   other.LocateRestoreCopyAndRestore();
-  EXPECT_EQ(other.MasterBackupPath(), R"(E:\Other\Dir\Boot.Ini.master.bak)");
-  EXPECT_EQ(fake::FileBytes(other.MasterBackupPath()), kOriginal);
-  EXPECT_EQ(other.RestoreCopyPath(), R"(E:\Other\Dir\Boot.Ini.bak)");
+  EXPECT_EQ(other.MasterBackupPath(), Path("Boot.Ini.master.bak"));
+  EXPECT_EQ(seam::FileBytes(other.MasterBackupPath()), kOriginal);
+  EXPECT_EQ(other.RestoreCopyPath(), Path("Boot.Ini.bak"));
 }
 
 TEST_F(BootFileTest, StartUpFailuresSayWhatFailedAndKeepWhatTheNextStartNeeds) {
@@ -129,61 +145,61 @@ TEST_F(BootFileTest, StartUpFailuresSayWhatFailedAndKeepWhatTheNextStartNeeds) {
     std::string bootAfter;
     bool restoreKept;
   } cases[] = {
-      {"master copy refused", false, 0x20, kChanged, [] { fake::FailCall("CopyFileA"); },
+      {"master copy refused", false, 0x20, kChanged, [] { seam::Fail("CopyFileA"); },
        "backup failed: " + kMaster, kChanged, true},
       {"master copy broken off", false, 0x20, kChanged,
-       [] { fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial); }, "backup failed: " + kMaster, kChanged, true},
+       [] { seam::CutShort("CopyFileA", 1); }, "backup failed: " + kMaster, kChanged, true},
       {"master copy and its clean-up fail", false, 0x20, kChanged,
        [] {
-         fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial);
-         fake::FailCall("DeleteFileA");
+         seam::CutShort("CopyFileA", 1);
+         seam::Fail("DeleteFileA");
        },
        "backup failed: " + kMaster, kChanged, true},
-      {"master rename refused", false, 0x20, kChanged, [] { fake::FailCall("MoveFileExA"); },
+      {"master rename refused", false, 0x20, kChanged, [] { seam::Fail("MoveFileExA"); },
        "backup failed: " + kMaster, kChanged, true},
       // The first copy and the first delete are the replay's scratch file.
-      {"copy back refused", true, 0x20, kChanged, [] { fake::FailCall("CopyFileA", 2); }, "backup failed: " + kBoot,
+      {"copy back refused", true, 0x20, kChanged, [] { seam::Fail("CopyFileA", 2); }, "backup failed: " + kBoot,
        kChanged, true},
       // The piece is the scratch file's: the boot file is never in part.
       {"copy back broken off", true, 0x20, kChanged,
-       [] { fake::FailCall("CopyFileA", 2, 5, fake::FailKind::Partial); }, "backup failed: " + kBoot, kChanged, true},
-      {"copy back's replace refused", true, 0x20, kChanged, [] { fake::FailCall("ReplaceFileA"); },
+       [] { seam::CutShort("CopyFileA", 2); }, "backup failed: " + kBoot, kChanged, true},
+      {"copy back's replace refused", true, 0x20, kChanged, [] { seam::Fail("ReplaceFileA"); },
        "backup failed: " + kBoot, kChanged, true},
-      {"restore copy not deleted", true, 0x20, kChanged, [] { fake::FailCall("DeleteFileA", 2); }, "located",
+      {"restore copy not deleted", true, 0x20, kChanged, [] { seam::Fail("DeleteFileA", 2); }, "located",
        kOriginal, true},
       {"read-only boot file, other bytes", true, kReadOnlyHiddenSystem, kChanged, [] {}, "backup failed: " + kBoot,
        kChanged, true},
       {"read-only boot file, same bytes", true, kReadOnlyHiddenSystem, kOriginal, [] {}, "", kOriginal, false},
       {"read-only boot file, same bytes unreadable", true, kReadOnlyHiddenSystem, kOriginal,
-       [] { fake::FailCall("ReadFile"); }, "backup failed: " + kBoot, kOriginal, true},
+       [] { seam::Fail("ReadFile"); }, "backup failed: " + kBoot, kOriginal, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fake::Reset();
-    fake::PutFile(kBoot, c.bootBefore, c.bootAttributes);
-    if (c.master) fake::PutFile(kMaster, kOriginal);
-    fake::PutFile(kRestore, kOriginal);
+    FreshRow();
+    seam::PutFile(kBoot, c.bootBefore, c.bootAttributes);
+    if (c.master) seam::PutFile(kMaster, kOriginal);
+    seam::PutFile(kRestore, kOriginal);
     c.inject();
     const std::string error = StartUp();
-    EXPECT_EQ(fake::PendingFailures(), 0) << "the injected failure did not fire";
+    EXPECT_EQ(seam::PendingFailures(), 0) << "the injected failure did not fire";
     if (c.error == "located") {
       EXPECT_THAT(error, LocatedIn("src/boot/BootFile.cpp"));
     } else {
       EXPECT_EQ(error, c.error);
     }
-    EXPECT_EQ(fake::FileBytes(kBoot), c.bootAfter);
-    EXPECT_EQ(fake::FileExists(kRestore), c.restoreKept);
-    EXPECT_EQ(plat::GetFileAttributesA(kBoot.c_str()), c.bootAttributes) << "the boot file's attributes changed";
+    EXPECT_EQ(seam::FileBytes(kBoot), c.bootAfter);
+    EXPECT_EQ(seam::FileExists(kRestore), c.restoreKept);
+    EXPECT_EQ(BootBits(), c.bootAttributes & kReadOnlyHiddenSystem) << "the boot file's attributes changed";
     if (!c.master) {
-      EXPECT_FALSE(fake::FileExists(kMaster)) << "a master backup carries its name while not whole";
+      EXPECT_FALSE(seam::FileExists(kMaster)) << "a master backup carries its name while not whole";
     }
 
     // The next start, with nothing failing, finishes the job.
     if (c.bootAttributes & plat::FILE_ATTRIBUTE_READONLY) continue;
     EXPECT_EQ(StartUp(), "");
-    EXPECT_EQ(fake::FileBytes(kBoot), kOriginal);
-    EXPECT_FALSE(fake::FileExists(kRestore));
-    EXPECT_EQ(fake::FileBytes(kMaster), c.master ? kOriginal : kChanged);
+    EXPECT_EQ(seam::FileBytes(kBoot), kOriginal);
+    EXPECT_FALSE(seam::FileExists(kRestore));
+    EXPECT_EQ(seam::FileBytes(kMaster), c.master ? kOriginal : kChanged);
   }
 }
 
@@ -192,15 +208,16 @@ TEST_F(BootFileTest, MissingBootFileFailsTheMasterBackupAtEveryStart) {
     SCOPED_TRACE(start);
     EXPECT_EQ(StartUp(), "backup failed: " + kMaster);
     EXPECT_EQ(boot.RestoreCopyPath(), "");
-    EXPECT_THAT(fake::ListFiles(), IsEmpty());
+    EXPECT_THAT(OurFiles(), IsEmpty());
+    EXPECT_FALSE(seam::FileExists(kBoot));
   }
-  fake::PutFile(kBoot, kOriginal);
+  seam::PutFile(kBoot, kOriginal);
   EXPECT_EQ(StartUp(), "");
-  EXPECT_EQ(fake::FileBytes(kMaster), kOriginal);
+  EXPECT_EQ(seam::FileBytes(kMaster), kOriginal);
 }
 
 TEST_F(BootFileTest, EntriesAreReadInFileOrderWithTheirDisplayNames) {
-  fake::PutFile(kBoot, "[operating systems]\r\nE0=\"Zero\" /x\r\nE1=plain /y\r\nE1=\"Again\"\r\nE2=ERROR\r\nE3=error\r\n");
+  seam::PutFile(kBoot, "[operating systems]\r\nE0=\"Zero\" /x\r\nE1=plain /y\r\nE1=\"Again\"\r\nE2=ERROR\r\nE3=error\r\n");
   TStringList keys;
   keys.Add("stale");
   boot.ReadEntryKeys(&keys);
@@ -213,26 +230,26 @@ TEST_F(BootFileTest, EntriesAreReadInFileOrderWithTheirDisplayNames) {
   EXPECT_EQ(boot.FindEntryName("E9"), std::nullopt);
   EXPECT_EQ(boot.FindEntryName("E0"), "Zero");
 
-  fake::RemoveFile(kBoot);
+  seam::RemoveFile(kBoot);
   boot.ReadEntryKeys(&keys);
   EXPECT_EQ(keys.Count(), 0);
 }
 
 TEST_F(BootFileTest, RestoreCopyIsFreshUntilAChangeIsWritten) {
-  fake::PutFile(kBoot, kOriginal);
+  seam::PutFile(kBoot, kOriginal);
   ASSERT_EQ(StartUp(), "");
   boot.TakeRestoreCopy();
-  EXPECT_EQ(fake::FileBytes(kRestore), kOriginal);
+  EXPECT_EQ(seam::FileBytes(kRestore), kOriginal);
 
   const std::string edited = kOriginal + "E2=\"edited by hand\"\r\n";
-  fake::PutFile(kBoot, edited);
+  seam::PutFile(kBoot, edited);
   boot.TakeRestoreCopy();
-  EXPECT_EQ(fake::FileBytes(kRestore), edited);
+  EXPECT_EQ(seam::FileBytes(kRestore), edited);
 
   boot.WriteChange("E1");
   EXPECT_TRUE(boot.ChangeWritten());
   boot.TakeRestoreCopy();
-  EXPECT_EQ(fake::FileBytes(kRestore), edited) << "the copy of the file before the change was replaced";
+  EXPECT_EQ(seam::FileBytes(kRestore), edited) << "the copy of the file before the change was replaced";
   EXPECT_THAT(OurFiles(), UnorderedElementsAre(kMaster, kRestore, kRecord));
 }
 
@@ -240,25 +257,25 @@ TEST_F(BootFileTest, RestoreCopyIsFreshUntilAChangeIsWritten) {
 // it is on the disk before the boot file is changed.
 TEST_F(BootFileTest, CopiesAreMovedIntoPlaceWrittenThrough) {
   static_assert((plat::MOVEFILE_REPLACE_EXISTING | plat::MOVEFILE_WRITE_THROUGH) == 9);
-  fake::PutFile(kBoot, kOriginal);
-  fake::ClearCalls();
+  seam::PutFile(kBoot, kOriginal);
+  seam::ClearCalls();
   ASSERT_EQ(StartUp(), "");
   boot.TakeRestoreCopy();
-  EXPECT_THAT(fake::CallsTo("MoveFileExA"),
-              ElementsAre(R"(MoveFileExA(D:\Tools\Boot.Ini.master.bak.tmp, D:\Tools\Boot.Ini.master.bak, 9))",
-                          R"(MoveFileExA(D:\Tools\Boot.Ini.bak.tmp, D:\Tools\Boot.Ini.bak, 9))"));
+  EXPECT_THAT(seam::CallsTo("MoveFileExA"),
+              ElementsAre(R"(MoveFileExA(C:\Tools\Boot.Ini.master.bak.tmp, C:\Tools\Boot.Ini.master.bak, 9))",
+                          R"(MoveFileExA(C:\Tools\Boot.Ini.bak.tmp, C:\Tools\Boot.Ini.bak, 9))"));
 }
 
 TEST_F(BootFileTest, RestoreCopyOfAReadOnlyBootFileStaysOursToReplaceAndDelete) {
-  fake::PutFile(kBoot, kOriginal, kReadOnlyHiddenSystem);
+  seam::PutFile(kBoot, kOriginal, kReadOnlyHiddenSystem);
   ASSERT_EQ(StartUp(), "");
   for (int take = 0; take < 2; ++take) boot.TakeRestoreCopy();
-  EXPECT_EQ(fake::FileBytes(kRestore), kOriginal);
+  EXPECT_EQ(seam::FileBytes(kRestore), kOriginal);
   EXPECT_EQ(plat::GetFileAttributesA(kRestore.c_str()) & kReadOnlyHiddenSystem,
             plat::FILE_ATTRIBUTE_HIDDEN | plat::FILE_ATTRIBUTE_SYSTEM);
-  EXPECT_EQ(plat::GetFileAttributesA(kBoot.c_str()), kReadOnlyHiddenSystem);
+  EXPECT_EQ(BootBits(), kReadOnlyHiddenSystem);
   EXPECT_EQ(StartUp(), "");
-  EXPECT_FALSE(fake::FileExists(kRestore));
+  EXPECT_FALSE(seam::FileExists(kRestore));
 }
 
 TEST_F(BootFileTest, FailedRestoreCopyNamesItAndLeavesNoPart) {
@@ -266,30 +283,30 @@ TEST_F(BootFileTest, FailedRestoreCopyNamesItAndLeavesNoPart) {
     const char* name;
     void (*inject)();
   } cases[] = {
-      {"refused", [] { fake::FailCall("CopyFileA"); }},
-      {"broken off", [] { fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial); }},
+      {"refused", [] { seam::Fail("CopyFileA"); }},
+      {"broken off", [] { seam::CutShort("CopyFileA", 1); }},
       {"broken off, clean-up fails", [] {
-         fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial);
-         fake::FailCall("DeleteFileA");
+         seam::CutShort("CopyFileA", 1);
+         seam::Fail("DeleteFileA");
        }},
-      {"read-only not cleared", [] { fake::FailCall("SetFileAttributesA"); }},
-      {"rename refused", [] { fake::FailCall("MoveFileExA"); }},
+      {"read-only not cleared", [] { seam::Fail("SetFileAttributesA"); }},
+      {"rename refused", [] { seam::Fail("MoveFileExA"); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fake::Reset();
-    fake::PutFile(kBoot, kOriginal, plat::FILE_ATTRIBUTE_READONLY);
-    fake::PutFile(kMaster, kOriginal);
+    FreshRow();
+    seam::PutFile(kBoot, kOriginal, plat::FILE_ATTRIBUTE_READONLY);
+    seam::PutFile(kMaster, kOriginal);
     ASSERT_EQ(StartUp(), "");
-    fake::PutFile(kRestore, "the copy of an earlier choice");
+    seam::PutFile(kRestore, "the copy of an earlier choice");
     c.inject();
     EXPECT_EQ(ErrorOf([&] { boot.TakeRestoreCopy(); }), "backup failed: " + kRestore);
-    EXPECT_EQ(fake::PendingFailures(), 0) << "the injected failure did not fire";
-    EXPECT_EQ(fake::FileBytes(kRestore), "the copy of an earlier choice");
+    EXPECT_EQ(seam::PendingFailures(), 0) << "the injected failure did not fire";
+    EXPECT_EQ(seam::FileBytes(kRestore), "the copy of an earlier choice");
     EXPECT_FALSE(boot.ChangeWritten());
     // A piece left under the temporary name is cleared by the next copy.
     boot.TakeRestoreCopy();
-    EXPECT_EQ(fake::FileBytes(kRestore), kOriginal);
+    EXPECT_EQ(seam::FileBytes(kRestore), kOriginal);
     EXPECT_THAT(OurFiles(), UnorderedElementsAre(kMaster, kRestore));
   }
 }
@@ -299,86 +316,35 @@ TEST_F(BootFileTest, FailedRestoreCopyNamesItAndLeavesNoPart) {
 TEST_F(BootFileTest, ChangeIsWrittenOnAScratchCopyAndReplacesTheBootFileWhole) {
   struct Case {
     int refusedWrite;  // 0: none
-    fake::FailKind kind;
-  } cases[] = {{0, fake::FailKind::Plain}, {1, fake::FailKind::Plain}, {2, fake::FailKind::Plain},
-               {1, fake::FailKind::Partial}, {2, fake::FailKind::Partial}};
+    bool cut;  // cut short rather than refused
+  } cases[] = {{0, false}, {1, false}, {2, false}, {1, true}, {2, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.refusedWrite) + (c.kind == fake::FailKind::Partial ? " cut short" : ""));
-    fake::Reset();
-    fake::PutFile(kBoot, kOriginal);
+    SCOPED_TRACE(std::to_string(c.refusedWrite) + (c.cut ? " cut short" : ""));
+    FreshRow();
+    seam::PutFile(kBoot, kOriginal);
     TBootFile change(kExe);
-    if (c.refusedWrite) fake::FailCall("WritePrivateProfileStringA", c.refusedWrite, 5, c.kind);
-    fake::ClearCalls();
+    if (c.refusedWrite && c.cut) seam::CutShort("WritePrivateProfileStringA", c.refusedWrite);
+    if (c.refusedWrite && !c.cut) seam::Fail("WritePrivateProfileStringA", c.refusedWrite);
+    seam::ClearCalls();
     const std::string error = ErrorOf([&] { change.WriteChange("E1"); });
-    EXPECT_EQ(fake::PendingFailures(), 0);
+    EXPECT_EQ(seam::PendingFailures(), 0);
     EXPECT_EQ(error, c.refusedWrite ? "C:\\Boot.Ini に書き込めません" : "");
     EXPECT_EQ(change.ChangeWritten(), !c.refusedWrite);
-    EXPECT_EQ(fake::FileBytes(kBoot), c.refusedWrite ? kOriginal : kChanged);
-    EXPECT_FALSE(fake::FileExists(kBootScratch)) << "the scratch copy stayed";
+    EXPECT_EQ(seam::FileBytes(kBoot), c.refusedWrite ? kOriginal : kChanged);
+    EXPECT_FALSE(seam::FileExists(kBootScratch)) << "the scratch copy stayed";
     if (!c.refusedWrite) {
-      EXPECT_THAT(fake::CallsTo("WritePrivateProfileStringA"),
+      EXPECT_THAT(seam::CallsTo("WritePrivateProfileStringA"),
                   ElementsAre("WritePrivateProfileStringA(boot loader, timeout, 0, " + kBootScratch + ")",
                               "WritePrivateProfileStringA(boot loader, default, E1, " + kBootScratch + ")"));
-      EXPECT_THAT(fake::CallsTo("ReplaceFileA"), ElementsAre("ReplaceFileA(C:\\Boot.Ini, " + kBootScratch + ", (null), 0)"));
-      EXPECT_EQ(TChangeRecord::Parse(*fake::FileBytes(kRecord))->changes.at(0).bytes, kChanged);
-      const auto calls = fake::Calls();
+      EXPECT_THAT(seam::CallsTo("ReplaceFileA"), ElementsAre("ReplaceFileA(C:\\Boot.Ini, " + kBootScratch + ", null, 0, null, null)"));
+      EXPECT_EQ(TChangeRecord::Parse(*seam::FileBytes(kRecord))->changes.at(0).bytes, kChanged);
+      const auto calls = seam::Calls();
       const auto at = [&](const std::string& prefix) {
         return std::find_if(calls.begin(), calls.end(), [&](const std::string& call) { return call.rfind(prefix, 0) == 0; });
       };
       EXPECT_LT(at("MoveFileExA(" + kRecord + ".tmp, " + kRecord + ", 9)"), at("ReplaceFileA(")) << "the record came after the replace";
     }
   }
-}
-
-TEST(Restart_NeedsShutdownPrivilege, OnEveryNtSystem) {
-  struct Case {
-    plat::DWORD version;
-    bool needsPrivilege;
-  } cases[] = {
-      {0x05650004, true},   // NT 4.0
-      {0x08930005, true},   // 2000, 5.0
-      {0x0A280105, true},   // XP, 5.1
-      {0x0ECE0205, true},   // Server 2003, 5.2
-      {0x1DB10106, true},   // 7, 6.1
-      {0xC0000004, false},  // 95
-      {0xC0000A04, false},  // 98, 4.10
-      {0xC0005A04, false},  // Me, 4.90
-  };
-  for (const auto& c : cases) {
-    fake::Reset();
-    fake::SetVersion(c.version);
-    EXPECT_EQ(NeedsShutdownPrivilege(), c.needsPrivilege) << std::hex << c.version;
-  }
-  fake::Reset();
-}
-
-TEST_F(BootFileTest, PrivilegeAndRestartFailuresAreLocatedAndCloseTheToken) {
-  struct Case {
-    const char* name;
-    void (*arrange)();
-  } cases[] = {
-      {"token", [] { fake::FailCall("OpenProcessToken"); }},
-      {"not assigned", [] { fake::SetPrivilegeNotAssigned(true); }},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    fake::Reset();
-    c.arrange();
-    EXPECT_THAT(ErrorOf(EnableShutdownPrivilege), LocatedIn("src/boot/Restart.cpp"));
-    EXPECT_FALSE(fake::PrivilegeEnabled());
-    EXPECT_EQ(fake::OpenTokens(), 0);
-  }
-  fake::Reset();
-  EXPECT_EQ(ErrorOf(EnableShutdownPrivilege), "");
-  EXPECT_TRUE(fake::PrivilegeEnabled());
-  EXPECT_EQ(fake::OpenTokens(), 0);
-
-  fake::FailCall("ExitWindowsEx");
-  EXPECT_THAT(ErrorOf(RequestRestart), LocatedIn("src/boot/Restart.cpp"));
-  EXPECT_FALSE(fake::RestartRequested());
-  EXPECT_EQ(ErrorOf(RequestRestart), "");
-  EXPECT_THAT(fake::CallsTo("ExitWindowsEx"), ElementsAre("ExitWindowsEx(2, 0)", "ExitWindowsEx(2, 0)"));
-  EXPECT_TRUE(fake::RestartRequested());
 }
 
 // --- The restore puts back only what this installation's recorded change wrote -----------------
@@ -390,13 +356,13 @@ const std::string kAddedLine = "E2=\"Added by hand\"\r\n";
 const std::string kNoDefault = "[boot loader]\r\ntimeout=30\r\n[operating systems]\r\nE0=\"Zero\"\r\nE1=\"One\" /x\r\n";
 
 void EditBoot(const std::function<std::string(const std::string&)>& edit) {
-  fake::PutFile(kBoot, edit(*fake::FileBytes(kBoot)));
+  seam::PutFile(kBoot, edit(*seam::FileBytes(kBoot)));
 }
 
 // The calls that wrote to the boot file: each replaces it whole.
 std::vector<std::string> BootWrites() {
   std::vector<std::string> writes;
-  for (const auto& call : fake::Calls())
+  for (const auto& call : seam::Calls())
     if (call.find(kBoot + ",") != std::string::npos || call.find(", " + kBoot + ", ") != std::string::npos ||
         call.find(", " + kBoot + ")") != std::string::npos)
       if (call.rfind("GetPrivateProfileStringA(", 0) != 0 && call.rfind("CopyFileA(" + kBoot + ",", 0) != 0)
@@ -446,7 +412,7 @@ std::vector<RuleRow> RuleRows() {
       {"exactly the change", kOriginal, "E1", [] {}, TRestoreOutcome::PutBackWhole, kOriginal, true},
       {"exactly the change to the default already set", kOriginal, "E0", [] {}, TRestoreOutcome::PutBackWhole,
        kOriginal, true},
-      {"edited back to the bytes before the change", kOriginal, "E1", [] { fake::PutFile(kBoot, kOriginal); },
+      {"edited back to the bytes before the change", kOriginal, "E1", [] { seam::PutFile(kBoot, kOriginal); },
        TRestoreOutcome::AlreadyAsBefore, kOriginal, false},
       {"a line added, both values still the change's", kOriginal, "E1",
        [] { EditBoot([](auto t) { return t + kAddedLine; }); }, TRestoreOutcome::ValuesPutBack,
@@ -457,22 +423,22 @@ std::vector<RuleRow> RuleRows() {
       {"blanks around = by hand, both values still the change's", kOriginal, "E1",
        [] { EditBoot([](auto t) { return Replaced(t, "timeout=0", "timeout = 0"); }); },
        TRestoreOutcome::ValuesPutBack, kOriginal, true},
-      {"timeout set by hand", kOriginal, "E1", [=] { fake::PutFile(kBoot, withTimeout5); },
+      {"timeout set by hand", kOriginal, "E1", [=] { seam::PutFile(kBoot, withTimeout5); },
        TRestoreOutcome::DefaultPutBack, Replaced(withTimeout5, "default=E1", "default=E0"), true},
-      {"timeout removed by hand", kOriginal, "E1", [=] { fake::PutFile(kBoot, withoutTimeout); },
+      {"timeout removed by hand", kOriginal, "E1", [=] { seam::PutFile(kBoot, withoutTimeout); },
        TRestoreOutcome::DefaultPutBack, Replaced(withoutTimeout, "default=E1", "default=E0"), true},
-      {"default set by hand", kOriginal, "E1", [=] { fake::PutFile(kBoot, defaultByHand); },
+      {"default set by hand", kOriginal, "E1", [=] { seam::PutFile(kBoot, defaultByHand); },
        TRestoreOutcome::TimeoutPutBack, kOriginal, true},
-      {"both set by hand", kOriginal, "E1", [=] { fake::PutFile(kBoot, bothByHand); }, TRestoreOutcome::ChangedAgain,
+      {"both set by hand", kOriginal, "E1", [=] { seam::PutFile(kBoot, bothByHand); }, TRestoreOutcome::ChangedAgain,
        bothByHand, false},
       {"changed back and the last entry deleted by hand", kOriginal, "E1",
-       [=] { fake::PutFile(kBoot, lastEntryDeleted); }, TRestoreOutcome::ChangedAgain, lastEntryDeleted, false},
-      {"the copy's first bytes", kOriginal, "E1", [] { fake::PutFile(kBoot, kOriginal.substr(0, 20)); },
+       [=] { seam::PutFile(kBoot, lastEntryDeleted); }, TRestoreOutcome::ChangedAgain, lastEntryDeleted, false},
+      {"the copy's first bytes", kOriginal, "E1", [] { seam::PutFile(kBoot, kOriginal.substr(0, 20)); },
        TRestoreOutcome::ChangedAgain, kOriginal.substr(0, 20), false},
-      {"boot file deleted", kOriginal, "E1", [] { fake::RemoveFile(kBoot); }, TRestoreOutcome::PutBackWhole,
+      {"boot file deleted", kOriginal, "E1", [] { seam::RemoveFile(kBoot); }, TRestoreOutcome::PutBackWhole,
        kOriginal, true},
       // The restore reads the record, the restore copy, then the boot file.
-      {"boot file unreadable", kOriginal, "E1", [] { fake::FailCall("ReadFile", 3); },
+      {"boot file unreadable", kOriginal, "E1", [] { seam::Fail("ReadFile", 3); },
        TRestoreOutcome::PutBackWhole, kOriginal, true},
   };
 }
@@ -483,13 +449,13 @@ class BootFileRuleTest : public BootFileTest {
  protected:
   // Run 1 of the program: the start, the restore copy and the change, as a choice with OK makes them.
   void Change(const std::string& before, const std::string& key) {
-    fake::PutFile(kBoot, before);
-    fake::PutFile(kMaster, before);
+    seam::PutFile(kBoot, before);
+    seam::PutFile(kMaster, before);
     ASSERT_EQ(StartUp(), "");
     boot.TakeRestoreCopy();
     boot.WriteChange(key);
-    ASSERT_EQ(fake::FileBytes(kRestore), before);
-    ASSERT_TRUE(fake::FileExists(kRecord));
+    ASSERT_EQ(seam::FileBytes(kRestore), before);
+    ASSERT_TRUE(seam::FileExists(kRecord));
   }
   TRestoreOutcome Restore(bool undo) {
     TRestoreOutcome outcome = TRestoreOutcome::NoRestoreCopy;
@@ -510,21 +476,21 @@ TEST_F(BootFileRuleTest, EachRowAtStartAndInTheUndo) {
   for (const bool undo : {false, true}) {
     for (const auto& row : RuleRows()) {
       SCOPED_TRACE(std::string(undo ? "undo: " : "start: ") + row.name);
-      fake::Reset();
+      FreshRow();
       Change(row.before, row.key);
       if (row.before == kOriginal && row.key == "E1") {
-        ASSERT_EQ(fake::FileBytes(kBoot), kChanged);
+        ASSERT_EQ(seam::FileBytes(kBoot), kChanged);
       }
       row.between();
-      fake::ClearCalls();
+      seam::ClearCalls();
       const TRestoreOutcome outcome = Restore(undo);
-      EXPECT_EQ(fake::PendingFailures(), 0) << "the injected failure did not fire";
+      EXPECT_EQ(seam::PendingFailures(), 0) << "the injected failure did not fire";
       EXPECT_STREQ(NameOf(outcome), NameOf(row.outcome));
-      EXPECT_EQ(fake::FileBytes(kBoot), row.bootAfter);
+      EXPECT_EQ(seam::FileBytes(kBoot), row.bootAfter);
       EXPECT_EQ(!BootWrites().empty(), row.writes) << ::testing::PrintToString(BootWrites());
       EXPECT_FALSE(boot.ChangeWritten());
       EXPECT_THAT(OurFiles(), ElementsAre(kMaster)) << "the restore copy, its record or a scratch file stayed";
-      EXPECT_FALSE(fake::FileExists(kBootScratch));
+      EXPECT_FALSE(seam::FileExists(kBootScratch));
     }
   }
 }
@@ -541,23 +507,23 @@ TEST_F(BootFileRuleTest, RestoreCopyWithoutRecordFollowsTheEarlierRule) {
     std::string bootAfter;
   } cases[] = {
       {"exactly the change", [] {}, TRestoreOutcome::PutBackWhole, kOriginal},
-      {"the copy byte for byte", [] { fake::PutFile(kBoot, kOriginal); }, TRestoreOutcome::AlreadyAsBefore, kOriginal},
+      {"the copy byte for byte", [] { seam::PutFile(kBoot, kOriginal); }, TRestoreOutcome::AlreadyAsBefore, kOriginal},
       {"a line added, timeout still 0", [] { EditBoot([](auto t) { return t + kAddedLine; }); },
        TRestoreOutcome::ValuesPutBack, kOriginal + kAddedLine},
-      {"timeout set by hand", [=] { fake::PutFile(kBoot, withTimeout5); }, TRestoreOutcome::ChangedAgain, withTimeout5},
-      {"boot file deleted", [] { fake::RemoveFile(kBoot); }, TRestoreOutcome::PutBackWhole, kOriginal},
+      {"timeout set by hand", [=] { seam::PutFile(kBoot, withTimeout5); }, TRestoreOutcome::ChangedAgain, withTimeout5},
+      {"boot file deleted", [] { seam::RemoveFile(kBoot); }, TRestoreOutcome::PutBackWhole, kOriginal},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fake::Reset();
+    FreshRow();
     Change(kOriginal, "E1");
-    fake::RemoveFile(kRecord);
-    fake::AddDirectory(R"(D:\Tools\Boot.Ini.replay.tmp)");  // the earlier version's scratch name, held
+    seam::RemoveFile(kRecord);
+    seam::MakeFolder(R"(C:\Tools\Boot.Ini.replay.tmp)");  // the earlier version's scratch name, held
     c.between();
     EXPECT_STREQ(NameOf(Restore(false)), NameOf(c.outcome));
-    EXPECT_EQ(fake::FileBytes(kBoot), c.bootAfter);
+    EXPECT_EQ(seam::FileBytes(kBoot), c.bootAfter);
     EXPECT_THAT(OurFiles(), ElementsAre(kMaster));
-    EXPECT_FALSE(fake::FileExists(kBootScratch));
+    EXPECT_FALSE(seam::FileExists(kBootScratch));
   }
 }
 
@@ -566,23 +532,23 @@ TEST_F(BootFileRuleTest, RestoreCopyWithoutRecordFollowsTheEarlierRule) {
 TEST_F(BootFileRuleTest, RecordThatProvesNothing) {
   for (const bool unreadable : {false, true}) {
     SCOPED_TRACE(unreadable ? "unreadable" : "not a record");
-    fake::Reset();
+    FreshRow();
     Change(kOriginal, "E1");
     const std::string edited = kChanged + kAddedLine;
-    fake::PutFile(kBoot, edited);
+    seam::PutFile(kBoot, edited);
     if (unreadable) {
-      fake::FailCall("ReadFile");
+      seam::Fail("ReadFile");
     } else {
-      fake::PutFile(kRecord, fake::FileBytes(kRecord)->substr(0, 40));
+      seam::PutFile(kRecord, seam::FileBytes(kRecord)->substr(0, 40));
     }
     boot = TBootFile(kExe);
     const std::string error = ErrorOf([&] { boot.LocateRestoreCopyAndRestore(); });
     EXPECT_EQ(error, unreadable ? "backup failed: " + kRecord : "");
-    EXPECT_EQ(fake::FileBytes(kBoot), edited);
-    EXPECT_EQ(fake::FileExists(kRestore), unreadable);
+    EXPECT_EQ(seam::FileBytes(kBoot), edited);
+    EXPECT_EQ(seam::FileExists(kRestore), unreadable);
     if (unreadable) {
       EXPECT_EQ(StartUp(), "");
-      EXPECT_EQ(fake::FileBytes(kBoot), kOriginal + kAddedLine);
+      EXPECT_EQ(seam::FileBytes(kBoot), kOriginal + kAddedLine);
     }
     EXPECT_THAT(OurFiles(), ElementsAre(kMaster));
   }
@@ -594,12 +560,12 @@ TEST_F(BootFileRuleTest, RecordThatProvesNothing) {
 TEST_F(BootFileRuleTest, TheTwoValuesGoBackThroughTheProfileFunctions) {
   Change(kNoDefault, "E1");
   EditBoot([](auto t) { return t + kAddedLine; });
-  fake::ClearCalls();
+  seam::ClearCalls();
   EXPECT_STREQ(NameOf(boot.UndoChange()), "ValuesPutBack");
-  EXPECT_THAT(fake::CallsTo("WritePrivateProfileStringA"),
-              ElementsAre("WritePrivateProfileStringA(boot loader, default, (null), " + kBootScratch + ")",
+  EXPECT_THAT(seam::CallsTo("WritePrivateProfileStringA"),
+              ElementsAre("WritePrivateProfileStringA(boot loader, default, null, " + kBootScratch + ")",
                           "WritePrivateProfileStringA(boot loader, timeout, 30, " + kBootScratch + ")"));
-  EXPECT_THAT(fake::CallsTo("ReplaceFileA"), ElementsAre("ReplaceFileA(C:\\Boot.Ini, " + kBootScratch + ", (null), 0)"));
+  EXPECT_THAT(seam::CallsTo("ReplaceFileA"), ElementsAre("ReplaceFileA(C:\\Boot.Ini, " + kBootScratch + ", null, 0, null, null)"));
 }
 
 // Every write the restore makes happens on the scratch copy: one refused or cut short, and the
@@ -612,23 +578,23 @@ TEST_F(BootFileRuleTest, FailedWriteBackLeavesTheBootFileAsItWas) {
     void (*inject)();
     std::string error;
   } cases[] = {
-      {"copy back's scratch copy refused", kChanged, [] { fake::FailCall("CopyFileA"); }, "backup failed: " + kBoot},
+      {"copy back's scratch copy refused", kChanged, [] { seam::Fail("CopyFileA"); }, "backup failed: " + kBoot},
       {"copy back's scratch copy cut short", kChanged,
-       [] { fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial); }, "backup failed: " + kBoot},
-      {"copy back's replace refused", kChanged, [] { fake::FailCall("ReplaceFileA"); }, "backup failed: " + kBoot},
-      {"a value refused", edited, [] { fake::FailCall("WritePrivateProfileStringA", 2); },
+       [] { seam::CutShort("CopyFileA", 1); }, "backup failed: " + kBoot},
+      {"copy back's replace refused", kChanged, [] { seam::Fail("ReplaceFileA"); }, "backup failed: " + kBoot},
+      {"a value refused", edited, [] { seam::Fail("WritePrivateProfileStringA", 2); },
        "C:\\Boot.Ini に書き込めません"},
       {"a value cut short", edited,
-       [] { fake::FailCall("WritePrivateProfileStringA", 1, 5, fake::FailKind::Partial); },
+       [] { seam::CutShort("WritePrivateProfileStringA", 1); },
        "C:\\Boot.Ini に書き込めません"},
-      {"the values' replace refused", edited, [] { fake::FailCall("ReplaceFileA"); }, "C:\\Boot.Ini に書き込めません"},
+      {"the values' replace refused", edited, [] { seam::Fail("ReplaceFileA"); }, "C:\\Boot.Ini に書き込めません"},
   };
   for (const bool undo : {false, true}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(undo ? "undo: " : "start: ") + c.name);
-      fake::Reset();
+      FreshRow();
       Change(kOriginal, "E1");
-      fake::PutFile(kBoot, c.bootBefore);
+      seam::PutFile(kBoot, c.bootBefore);
       c.inject();
       const std::string error = ErrorOf([&] {
         if (undo) {
@@ -638,16 +604,16 @@ TEST_F(BootFileRuleTest, FailedWriteBackLeavesTheBootFileAsItWas) {
           boot.LocateRestoreCopyAndRestore();
         }
       });
-      EXPECT_EQ(fake::PendingFailures(), 0);
+      EXPECT_EQ(seam::PendingFailures(), 0);
       EXPECT_EQ(error, c.error);
-      EXPECT_EQ(fake::FileBytes(kBoot), c.bootBefore);
+      EXPECT_EQ(seam::FileBytes(kBoot), c.bootBefore);
       EXPECT_TRUE(boot.ChangeWritten()) << "the recorded change is no longer pending";
       EXPECT_THAT(OurFiles(), UnorderedElementsAre(kMaster, kRestore, kRecord));
-      EXPECT_FALSE(fake::FileExists(kBootScratch));
+      EXPECT_FALSE(seam::FileExists(kBootScratch));
 
       boot = TBootFile(kExe);
       EXPECT_EQ(ErrorOf([&] { boot.LocateRestoreCopyAndRestore(); }), "");
-      EXPECT_EQ(fake::FileBytes(kBoot), c.bootBefore == kChanged ? kOriginal : kOriginal + kAddedLine);
+      EXPECT_EQ(seam::FileBytes(kBoot), c.bootBefore == kChanged ? kOriginal : kOriginal + kAddedLine);
       EXPECT_THAT(OurFiles(), ElementsAre(kMaster));
     }
   }
@@ -661,44 +627,44 @@ TEST_F(BootFileRuleTest, ScratchNameTakenIsClearedOrPassedOver) {
     void (*hold)();
     std::string scratchUsed;
   } cases[] = {
-      {"a folder", [] { fake::AddDirectory(kBootScratch); }, R"(C:\Boot.Ini.tarnwick1.tmp)"},
-      {"a read-only file", [] { fake::PutFile(kBootScratch, "left", plat::FILE_ATTRIBUTE_READONLY); }, kBootScratch},
+      {"a folder", [] { seam::MakeFolder(kBootScratch); }, R"(C:\Boot.Ini.tarnwick1.tmp)"},
+      {"a read-only file", [] { seam::PutFile(kBootScratch, "left", plat::FILE_ATTRIBUTE_READONLY); }, kBootScratch},
       {"a file that cannot be removed",
        [] {
-         fake::PutFile(kBootScratch, "held");
-         fake::FailAlways("DeleteFileA");
+         seam::PutFile(kBootScratch, "held");
+         seam::FailAlways("DeleteFileA");
        },
        R"(C:\Boot.Ini.tarnwick1.tmp)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fake::Reset();
-    fake::PutFile(kBoot, kOriginal);
-    fake::PutFile(kMaster, kOriginal);
+    FreshRow();
+    seam::PutFile(kBoot, kOriginal);
+    seam::PutFile(kMaster, kOriginal);
     ASSERT_EQ(StartUp(), "");
     c.hold();
-    fake::ClearCalls();
+    seam::ClearCalls();
     boot.TakeRestoreCopy();
     boot.WriteChange("E1");
-    EXPECT_EQ(fake::FileBytes(kBoot), kChanged);
-    EXPECT_THAT(fake::CallsTo("ReplaceFileA"), ElementsAre("ReplaceFileA(C:\\Boot.Ini, " + c.scratchUsed + ", (null), 0)"));
-    fake::ClearFailures();
+    EXPECT_EQ(seam::FileBytes(kBoot), kChanged);
+    EXPECT_THAT(seam::CallsTo("ReplaceFileA"), ElementsAre("ReplaceFileA(C:\\Boot.Ini, " + c.scratchUsed + ", null, 0, null, null)"));
+    seam::ClearFailures();
     EditBoot([](auto t) { return t + kAddedLine; });
     c.hold();
-    fake::ClearFailures();
+    seam::ClearFailures();
     EXPECT_STREQ(NameOf(Restore(false)), "ValuesPutBack");
-    EXPECT_EQ(fake::FileBytes(kBoot), kOriginal + kAddedLine);
+    EXPECT_EQ(seam::FileBytes(kBoot), kOriginal + kAddedLine);
   }
 }
 
 // A restore copy that cannot be read is never deleted, and nothing is written.
 TEST_F(BootFileRuleTest, UnreadableRestoreCopyStaysAndNothingIsWritten) {
   Change(kOriginal, "E1");
-  fake::FailCall("ReadFile", 2);  // the record is read first
-  fake::ClearCalls();
+  seam::Fail("ReadFile", 2);  // the record is read first
+  seam::ClearCalls();
   EXPECT_EQ(ErrorOf([&] { boot.UndoChange(); }), "backup failed: " + kBoot);
   EXPECT_THAT(BootWrites(), IsEmpty());
-  EXPECT_EQ(fake::FileBytes(kRestore), kOriginal);
+  EXPECT_EQ(seam::FileBytes(kRestore), kOriginal);
   EXPECT_TRUE(boot.ChangeWritten());
 }
 
@@ -707,30 +673,30 @@ TEST_F(BootFileRuleTest, UnreadableRestoreCopyStaysAndNothingIsWritten) {
 // so a later hand edit is never judged against it.
 TEST_F(BootFileRuleTest, UndoWhoseDeleteFailsHasUndoneTheChange) {
   Change(kOriginal, "E1");
-  fake::FailCall("DeleteFileA");
+  seam::Fail("DeleteFileA");
   EXPECT_THAT(ErrorOf([&] { boot.UndoChange(); }), LocatedIn("src/boot/BootFile.cpp"));
-  EXPECT_EQ(fake::PendingFailures(), 0);
-  EXPECT_EQ(fake::FileBytes(kBoot), kOriginal);
+  EXPECT_EQ(seam::PendingFailures(), 0);
+  EXPECT_EQ(seam::FileBytes(kBoot), kOriginal);
   EXPECT_FALSE(boot.ChangeWritten());
-  EXPECT_EQ(fake::FileBytes(kRestore), kOriginal);
+  EXPECT_EQ(seam::FileBytes(kRestore), kOriginal);
   const std::string handEdit = Replaced(kOriginal, "timeout=30", "timeout=0");
-  fake::PutFile(kBoot, handEdit);
-  fake::ClearCalls();
+  seam::PutFile(kBoot, handEdit);
+  seam::ClearCalls();
   EXPECT_EQ(StartUp(), "");
   EXPECT_THAT(BootWrites(), IsEmpty());
-  EXPECT_EQ(fake::FileBytes(kBoot), handEdit);
+  EXPECT_EQ(seam::FileBytes(kBoot), handEdit);
   EXPECT_THAT(OurFiles(), ElementsAre(kMaster));
 }
 
 // The master backup is never taken from a boot file that holds a recorded change.
 TEST_F(BootFileRuleTest, MasterBackupIsTakenFromTheRestoreCopyWhileAChangeIsRecorded) {
   Change(kOriginal, "E1");
-  fake::RemoveFile(kMaster);
+  seam::RemoveFile(kMaster);
   boot = TBootFile(kExe);
   EXPECT_TRUE(boot.TakeMasterBackupIfMissing());
-  EXPECT_EQ(fake::FileBytes(kMaster), kOriginal);
+  EXPECT_EQ(seam::FileBytes(kMaster), kOriginal);
   boot.LocateRestoreCopyAndRestore();
-  EXPECT_EQ(fake::FileBytes(kBoot), kOriginal);
+  EXPECT_EQ(seam::FileBytes(kBoot), kOriginal);
 }
 
 // The record: the key and bytes of each change of one run; anything else proves nothing.

@@ -1,0 +1,121 @@
+#pragma once
+// A fresh application with the program's main window, on the real system: the program's file is
+// C:\Tools\Tarnwick.exe (a copy of the test program, which carries the program's resources), the
+// boot file the prefix's C:\Boot.Ini, and the message loop ends once nothing is queued.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "classlib/Forms.h"
+#include "platform/Files.h"
+#include "platform/Menus.h"
+#include "platform/Program.h"
+#include "platform/Seam.h"
+#include "shell/Entry.h"
+#include "shell/Main.h"
+#include "shell/Texts.h"
+#include "unit/Located.h"
+#include "unit/SeamFixture.h"
+#include "version/Version.h"
+
+inline const std::string kToolsFolder = R"(C:\Tools\)";
+inline const std::string kExe = R"(C:\Tools\Tarnwick.exe)";
+inline const std::string kMaster = R"(C:\Tools\Boot.Ini.master.bak)";
+inline const std::string kRestore = R"(C:\Tools\Boot.Ini.bak)";
+inline const std::string kRecord = R"(C:\Tools\Boot.Ini.change)";
+inline const std::string kBootIni = R"(C:\Boot.Ini)";
+
+inline const std::string kThreeEntries =
+    "[boot loader]\r\n"
+    "timeout=30\r\n"
+    "default=multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS\r\n"
+    "[operating systems]\r\n"
+    "multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS=\"Microsoft Windows XP Professional\" /fastdetect\r\n"
+    "multi(0)disk(0)rdisk(0)partition(2)\\WINNT=\"Windows 2000\" /fastdetect\r\n"
+    "C:\\=\"Microsoft Windows\"\r\n";
+
+// Boot file text with the given "operating systems" lines.
+inline std::string BootFileWith(const std::vector<std::string>& entryLines) {
+  std::string text = "[boot loader]\r\ntimeout=30\r\ndefault=E0\r\n[operating systems]\r\n";
+  for (const auto& line : entryLines) text += line + "\r\n";
+  return text;
+}
+
+class MainFormTest : public SeamTest {
+ protected:
+  void SetUp() override {
+    SeamTest::SetUp();
+    seam::EmptyFolder(kToolsFolder);
+    seam::RemoveFile(kBootIni);
+    seam::AnswerProgramFile(kExe);
+    seam::EndLoopWhenIdle();
+    DoneApplication();
+    Application = new TApplication(nullptr);
+  }
+  void TearDown() override {
+    DoneApplication();
+    MainForm = nullptr;
+    AboutBox = nullptr;
+    Application = new TApplication(nullptr);
+    seam::RemoveFile(kBootIni);
+    SeamTest::TearDown();
+  }
+
+  // Starts the program through the entry point's own steps; the loop returns once nothing is
+  // queued. Whatever the start did, the main window is not shown.
+  TMainForm* Start() {
+    StartTarnwick();
+    EXPECT_FALSE(MainForm->HandleAllocated() && plat::IsWindowVisible(MainForm->Handle()))
+        << "the main window shows after the loop has run";
+    return MainForm;
+  }
+
+  // The program's next start on the files the last one left, as after a restart.
+  TMainForm* StartAgain() {
+    DoneApplication();
+    MainForm = nullptr;
+    AboutBox = nullptr;
+    Application = new TApplication(nullptr);
+    return Start();
+  }
+
+  // A start that is not the first: the master backup is already there.
+  TMainForm* StartWithBootFile(const std::string& bootFile) {
+    seam::PutFile(kBootIni, bootFile);
+    seam::PutFile(kMaster, bootFile);
+    return Start();
+  }
+
+  // Clicks as the user does, so errors reach the default report as they would.
+  static void Press(TButton* button) { plat::SendMessageA(button->Handle(), plat::BM_CLICK, 0, 0); }
+  static void Pick(TMainForm* form, const std::string& caption) {
+    seam::ChooseMenuCaption(caption);
+    form->IconRBPopup->Popup(10, 10);
+  }
+
+  static std::vector<std::string> Texts() {
+    std::vector<std::string> texts;
+    for (const auto& box : seam::MessageBoxes()) texts.push_back(box.text);
+    return texts;
+  }
+
+  // Texts of the message boxes shown since the last call.
+  std::vector<std::string> NewTexts() {
+    std::vector<std::string> all = Texts();
+    std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(FSeenTexts), all.end());
+    FSeenTexts = all.size();
+    return fresh;
+  }
+  std::size_t FSeenTexts = 0;
+
+  // Captions of the visible items of the icon's menu, in order.
+  static std::vector<std::string> VisibleMenu(TMainForm* form) {
+    std::vector<std::string> captions;
+    TMenuItem* items = form->IconRBPopup->Items();
+    for (int i = 0; i < items->Count(); ++i)
+      if (items->Items(i)->Visible) captions.push_back(items->Items(i)->Caption);
+    return captions;
+  }
+};
