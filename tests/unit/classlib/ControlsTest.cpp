@@ -5,7 +5,7 @@
 
 #include "classlib/Controls.h"
 #include "platform/Platform.h"
-#include "platform/Inspect.h"
+#include "platform/Readback.h"
 #include "unit/SeamFixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "classlib/StdCtrls.h"
 #include "platform/Gdi.h"
-#include "platform/Inspect.h"
+#include "platform/Readback.h"
 #include "unit/SeamFixture.h"
 
 namespace {

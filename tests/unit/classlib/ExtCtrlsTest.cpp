@@ -5,7 +5,7 @@
 
 #include "classlib/ExtCtrls.h"
 #include "platform/GdiLedger.h"
-#include "platform/Inspect.h"
+#include "platform/Readback.h"
 #include "unit/SeamFixture.h"
 
 namespace {

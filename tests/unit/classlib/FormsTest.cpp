@@ -6,7 +6,7 @@
 #include "classlib/Forms.h"
 #include "classlib/StdCtrls.h"
 #include "platform/Platform.h"
-#include "platform/Inspect.h"
+#include "platform/Readback.h"
 #include "unit/SeamFixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "classlib/Icons.h"
 #include "platform/Platform.h"
 #include "platform/GdiLedger.h"
-#include "platform/Inspect.h"
+#include "platform/Readback.h"
 #include "shell/MainIcon.h"
 #include "unit/SeamFixture.h"
 

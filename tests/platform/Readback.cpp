@@ -1,4 +1,4 @@
-#include "Inspect.h"
+#include "Readback.h"
 
 // After our declarations: <windows.h> defines TRUE, MAX_PATH, ERROR_... as macros.
 #include <windows.h>
