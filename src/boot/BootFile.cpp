@@ -145,9 +145,14 @@ struct TValues {
   std::optional<std::string> timeout, key;
 };
 
-TValues ReadValues(const std::string& path) {
+// Nothing where a value is there but cannot be read.
+std::optional<TValues> ReadValues(const std::string& path) {
   const TIniFile file(path);
-  return {ReadBootLoaderValue(file, "timeout"), ReadBootLoaderValue(file, "default")};
+  try {
+    return TValues{ReadBootLoaderValue(file, "timeout"), ReadBootLoaderValue(file, "default")};
+  } catch (const TUnreadable&) {
+    return std::nullopt;
+  }
 }
 
 // The change's two writes, in their order: the change and the replay of an earlier version's
@@ -320,25 +325,19 @@ TRestoreOutcome TBootFile::PutBackWhatTheChangeWrote(const std::optional<TChange
     return TRestoreOutcome::PutBackWhole;
   }
   if (*boot == *copy) return TRestoreOutcome::AlreadyAsBefore;
-  TValues now;
-  try {
-    now = ReadValues(BootIniPath);
-  } catch (const TUnreadable&) {
+  const auto now = ReadValues(BootIniPath);
+  if (!now) {
     CopyBack();  // a boot file whose values cannot be read, as one that cannot be read at all
     return TRestoreOutcome::PutBackWhole;
   }
-  TValues before;
-  try {
-    before = ReadValues(FRestoreCopyPath);
-  } catch (const TUnreadable&) {
-    RaiseBackupFailed(BootIniPath);
-  }
+  const auto before = ReadValues(FRestoreCopyPath);
+  if (!before) RaiseBackupFailed(BootIniPath);
   // A value is put back where it still holds what a change wrote.
-  const bool timeout = now.timeout == "0";
-  const auto wrote = [&](const TChangeRecord::TChange& change) { return now.key == change.key; };
+  const bool timeout = now->timeout == "0";
+  const auto wrote = [&](const TChangeRecord::TChange& change) { return now->key == change.key; };
   const bool key = std::any_of(record->changes.begin(), record->changes.end(), wrote);
   if (!timeout && !key) return TRestoreOutcome::ChangedAgain;
-  PutValuesBack(before, timeout, key);
+  PutValuesBack(*before, timeout, key);
   if (timeout && key) return TRestoreOutcome::ValuesPutBack;
   return key ? TRestoreOutcome::DefaultPutBack : TRestoreOutcome::TimeoutPutBack;
 }
@@ -354,20 +353,18 @@ TRestoreOutcome TBootFile::PutBackByEarlierRule(const std::string& copy) const {
     return TRestoreOutcome::PutBackWhole;
   }
   if (*boot == copy) return TRestoreOutcome::AlreadyAsBefore;
-  TValues now;
-  try {
-    now = ReadValues(BootIniPath);
-  } catch (const TUnreadable&) {
+  const auto now = ReadValues(BootIniPath);
+  if (!now) {
     CopyBack();
     return TRestoreOutcome::PutBackWhole;
   }
-  if (now.timeout != "0") return TRestoreOutcome::ChangedAgain;
-  if (now.key) {
+  if (now->timeout != "0") return TRestoreOutcome::ChangedAgain;
+  if (now->key) {
     const TScratchFile replay(BootIniPath);
     if (!replay.CopyOf(FRestoreCopyPath)) RaiseBackupFailed(replay.Path());
     TIniFile replayIni(replay.Path());
     WriteTimeout(replayIni);
-    WriteDefault(replayIni, *now.key);
+    WriteDefault(replayIni, *now->key);
     const auto replayed = BytesOf(replay.Path());
     if (!replayed) RaiseBackupFailed(replay.Path());
     if (*boot == *replayed) {
@@ -375,13 +372,9 @@ TRestoreOutcome TBootFile::PutBackByEarlierRule(const std::string& copy) const {
       return TRestoreOutcome::PutBackWhole;
     }
   }
-  TValues before;
-  try {
-    before = ReadValues(FRestoreCopyPath);
-  } catch (const TUnreadable&) {
-    RaiseBackupFailed(BootIniPath);
-  }
-  PutValuesBack(before, true, true);
+  const auto before = ReadValues(FRestoreCopyPath);
+  if (!before) RaiseBackupFailed(BootIniPath);
+  PutValuesBack(*before, true, true);
   return TRestoreOutcome::ValuesPutBack;
 }
 

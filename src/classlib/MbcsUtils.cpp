@@ -1,7 +1,5 @@
 #include "classlib/MbcsUtils.h"
 
-#include "platform/Platform.h"
-
 TLeadBytes::TLeadBytes(std::initializer_list<std::pair<std::uint8_t, std::uint8_t>> ranges) {
   for (const auto& [first, last] : ranges) AddRange(first, last);
 }
@@ -9,28 +7,6 @@ TLeadBytes::TLeadBytes(std::initializer_list<std::pair<std::uint8_t, std::uint8_
 void TLeadBytes::AddRange(unsigned first, unsigned last) {
   for (unsigned b = first; b <= last && b < 256; ++b)
     if (b != 0) FSet.set(b);
-}
-
-TLeadBytes TLeadBytes::OfSystem() {
-  if (plat::GetSystemMetrics(plat::SM_DBCSENABLED) == 0) return {};
-  plat::UINT codePage = plat::GetACP();
-  plat::CPINFO info{};
-  if (plat::GetCPInfo(codePage, &info)) {
-    TLeadBytes set;
-    for (plat::UINT i = 0; i + 1 < plat::MAX_LEADBYTES && (info.LeadByte[i] || info.LeadByte[i + 1]); i += 2)
-      set.AddRange(info.LeadByte[i], info.LeadByte[i + 1]);
-    if (!set.Empty()) return set;
-  }
-  switch (codePage) {
-    case 932:
-      return {{0x81, 0x9F}, {0xE0, 0xFC}};
-    case 936:
-    case 949:
-    case 950:
-      return {{0x81, 0xFE}};
-    default:
-      return {};
-  }
 }
 
 TMbcsByteType ByteTypeAt(const char* text, std::size_t index, const TLeadBytes& leadBytes) {
@@ -45,8 +21,4 @@ TMbcsByteType ByteTypeAt(const char* text, std::size_t index, const TLeadBytes& 
 TMbcsByteType ByteType(const std::string& text, std::size_t index, const TLeadBytes& leadBytes) {
   if (index >= text.size()) return mbSingleByte;
   return ByteTypeAt(text.data(), index, leadBytes);
-}
-
-TMbcsByteType ByteType(const std::string& text, std::size_t index) {
-  return ByteType(text, index, TLeadBytes::OfSystem());
 }

@@ -5,9 +5,6 @@
 #include <exception>
 #include <memory>
 
-#include "classlib/Handles.h"
-#include "platform/Platform.h"
-
 const TSharedString& TStringList::Get(int index) const {
   if (index < 0 || index >= Count()) IndexError(index);
   return FStrings[static_cast<std::size_t>(index)];
@@ -179,20 +176,3 @@ void TStringList::IndexError(int index) const {
   throw EStringListError(Format("List index out of bounds (%d)", index));
 }
 
-void TStringList::LoadFromFile(const std::string& fileName) {
-  const TSharedString bytes = ReadWholeFileShared(fileName);
-  TUpdateScope update(*this);
-  SetTextStr(bytes);
-}
-
-void TStringList::SaveToFile(const std::string& fileName) const {
-  TFileHandle file(plat::CreateFileA(fileName.c_str(), plat::GENERIC_WRITE, 0, nullptr, plat::CREATE_ALWAYS,
-                                     plat::FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) throw EFCreateError(Format("Cannot create file \"%s\"", fileName));
-  std::string bytes = GetTextStr();
-  plat::DWORD done = 0;
-  if (!bytes.empty() &&
-      (!plat::WriteFile(file.Get(), bytes.data(), static_cast<plat::DWORD>(bytes.size()), &done, nullptr) ||
-       done != bytes.size()))
-    throw EWriteError("Stream write error");
-}

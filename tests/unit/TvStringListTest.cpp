@@ -1,8 +1,6 @@
 #include <gmock/gmock.h>
 
 #include "AllocationFailure.h"
-#include "FakeFixture.h"
-#include "platform/fake/Fake.h"
 #include "textview/TvStringList.h"
 
 namespace {
@@ -202,28 +200,6 @@ TEST(TvStringList_MaxLength, FollowsAssignAndAddStrings) {
   list.AddStrings(source);
   EXPECT_EQ(list.Count(), 4);
   EXPECT_EQ(list.MaxLength(), 5);
-}
-
-using TvStringList_Files = FakeTest;
-
-TEST_F(TvStringList_Files, LoadSplitsInsideOneBracketAndSaveWritesTheLinesAsTheyAre) {
-  const std::string text = "one\r\ntwo\nthree";
-  fake::PutFile("D:\\in.txt", text);
-  TTvStringList list;
-  Recorder r(list);
-  list.LoadFromFile("D:\\in.txt");
-  EXPECT_THAT(Items(list), ElementsAre("one\r\n", "two\n", "three"));
-  EXPECT_THAT(r.events, ElementsAre("changing", "max 5 @0", "max 5 @2", "change @3"));
-  list.SaveToFile("D:\\out.txt");
-  EXPECT_EQ(fake::FileBytes("D:\\out.txt"), text);
-  EXPECT_EQ(list.Text(), text);
-}
-
-TEST_F(TvStringList_Files, FailedLoadLeavesTheList) {
-  TTvStringList list;
-  list.Add("keep");
-  EXPECT_THROW(list.LoadFromFile("D:\\missing.txt"), EFOpenError);
-  EXPECT_THAT(Items(list), ElementsAre("keep"));
 }
 
 }  // namespace
