@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
 # Runs a Windows benchmark program under Wine in a prefix of its own (build/bench-wine, made on
-# first use), without a display, and stops that prefix's wineserver afterwards.
+# first use), without a display unless --display asks for a private one, and stops that prefix's
+# wineserver (and the display) afterwards.
 #   bench/run-wine.sh build/win64/bench/textview_bench.exe [ARGS...]   (or build/win32/...)
+#   bench/run-wine.sh --display build/win64/bench/view_bench.exe [ARGS...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+display=
+if [ "${1:-}" = --display ]; then
+  display=1
+  shift
+fi
 exe=$(realpath "$1")
 shift
 [ -f "$exe" ] || { echo "no $exe: build the win64 or win32 configuration (scripts/build)" >&2; exit 1; }
@@ -24,6 +31,16 @@ if objdump -f "$exe" 2>/dev/null | grep -q 'file format pei-i386'; then
   fi
 fi
 mkdir -p "$WINEPREFIX"
-trap '"$wineserver" -k 2>/dev/null || true; "$wineserver" -w 2>/dev/null || true' EXIT
+xvfb=
+trap '"$wineserver" -k 2>/dev/null || true; "$wineserver" -w 2>/dev/null || true; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true' EXIT
+if [ -n "$display" ]; then
+  number=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -nolisten unix -listen local >/dev/null 2>&1 3>"$number" &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$number" ] && break; sleep 0.05; done
+  [ -s "$number" ] || { echo "run-wine: Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=:$(tr -d '[:space:]' <"$number")
+  rm -f "$number"
+fi
 cd "$(dirname "$exe")"
 timeout -k 5 600 "$wine" "$exe" "$@"
