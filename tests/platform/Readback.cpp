@@ -1,4 +1,5 @@
 #include "Readback.h"
+#include "Seam.h"
 
 // After our declarations: <windows.h> defines TRUE, MAX_PATH, ERROR_... as macros.
 #include <windows.h>
@@ -128,5 +129,17 @@ IconPicture PictureOf(plat::HICON handle) {
 }
 
 bool IsGdiObject(void* handle) { return GetObjectType(static_cast<HGDIOBJ>(handle)) != 0; }
+
+std::vector<std::string> WindowsMade() {
+  std::vector<std::string> made;
+  for (const std::string& call : CallsTo("CreateWindowExA")) {
+    std::vector<std::string> fields;
+    std::string::size_type from = call.find('(') + 1;
+    for (std::string::size_type comma; (comma = call.find(", ", from)) != std::string::npos; from = comma + 2)
+      fields.push_back(call.substr(from, comma - from));
+    made.push_back(fields.at(1) + ", " + fields.at(2) + ", " + fields.at(8));
+  }
+  return made;
+}
 
 }  // namespace seam

@@ -61,4 +61,8 @@ IconPicture PictureOf(plat::HICON icon);
 // Whether the handle still names a GDI object.
 bool IsGdiObject(void* handle);
 
+// The windows made since the calls were last cleared, in order, as "class, caption, parent" (the
+// parent "null" or "ptr"), from the recorded CreateWindowExA calls.
+std::vector<std::string> WindowsMade();
+
 }  // namespace seam

@@ -37,19 +37,6 @@ class TProbe : public TWinControl {
   std::vector<std::string> log;
 };
 
-// The windows made, in order, as "class, caption, parent" (the parent "null" or "ptr").
-std::vector<std::string> Made() {
-  std::vector<std::string> made;
-  for (const std::string& call : seam::CallsTo("CreateWindowExA")) {
-    std::vector<std::string> fields;
-    std::string::size_type from = call.find('(') + 1;
-    for (std::string::size_type comma; (comma = call.find(", ", from)) != std::string::npos; from = comma + 2)
-      fields.push_back(call.substr(from, comma - from));
-    made.push_back(fields.at(1) + ", " + fields.at(2) + ", " + fields.at(8));
-  }
-  return made;
-}
-
 class WinControl : public SeamAppTest {
  protected:
   void SetUp() override {
@@ -68,7 +55,7 @@ TEST_F(WinControl, HandleIsMadeOnDemandAndTheParentsFirst) {
   EXPECT_FALSE(child->HandleAllocated());
   plat::HWND h = child->Handle();
   ASSERT_TRUE(parent->HandleAllocated());
-  EXPECT_THAT(Made(), ElementsAre("TWinControl, , null", "TProbe, , ptr"));
+  EXPECT_THAT(seam::WindowsMade(), ElementsAre("TWinControl, , null", "TProbe, , ptr"));
   const seam::WindowState w = seam::Window(h);
   EXPECT_EQ(w.className, "TProbe");
   EXPECT_EQ(w.parent, parent->Handle());
@@ -177,7 +164,7 @@ TEST_F(WinControl, ChildWindowsAreMadeInTabOrderAndGoWithTheirParent) {
     kids.push_back(k);
   }
   parent->HandleNeeded();
-  EXPECT_THAT(Made(), ElementsAre("TWinControl, , null", "TWinControl, 0, ptr", "TWinControl, 1, ptr", "TWinControl, 2, ptr"));
+  EXPECT_THAT(seam::WindowsMade(), ElementsAre("TWinControl, , null", "TWinControl, 0, ptr", "TWinControl, 1, ptr", "TWinControl, 2, ptr"));
   std::vector<plat::HWND> windows{parent->Handle()};
   for (TWinControl* k : kids) {
     EXPECT_EQ(seam::Window(k->Handle()).parent, parent->Handle());

@@ -94,19 +94,6 @@ class TFailingForm : public TForm {
   void ReadLayout() override { throw EOutOfMemory("タスクトレイにアイコンを登録できません。"); }
 };
 
-// The windows made, in order, as "class, caption, parent" (the parent "null" or "ptr").
-std::vector<std::string> Made() {
-  std::vector<std::string> made;
-  for (const std::string& call : seam::CallsTo("CreateWindowExA")) {
-    std::vector<std::string> fields;
-    std::string::size_type from = call.find('(') + 1;
-    for (std::string::size_type comma; (comma = call.find(", ", from)) != std::string::npos; from = comma + 2)
-      fields.push_back(call.substr(from, comma - from));
-    made.push_back(fields.at(1) + ", " + fields.at(2) + ", " + fields.at(8));
-  }
-  return made;
-}
-
 bool IsShown(plat::HWND window) { return (seam::Window(window).style & plat::WS_VISIBLE) != 0; }
 
 class Forms : public SeamAppTest {
@@ -181,7 +168,7 @@ TEST_F(Forms, DialogFrameClientSizeAndStoredPlace) {
   EXPECT_FALSE(b1.enabled);
   EXPECT_EQ(b1.style & plat::WS_VISIBLE, plat::WS_VISIBLE);
   EXPECT_EQ(seam::Window(form->Button2->Handle()).parent, h);
-  EXPECT_THAT(Made(), ElementsAre("TTestForm, Tarnwick2000, null", "BUTTON, Not In Use, ptr", "BUTTON, OK, ptr"));
+  EXPECT_THAT(seam::WindowsMade(), ElementsAre("TTestForm, Tarnwick2000, null", "BUTTON, Not In Use, ptr", "BUTTON, OK, ptr"));
 }
 
 TEST_F(Forms, ScreenCenterPlacesTheFormInTheMiddleWhenShown) {
