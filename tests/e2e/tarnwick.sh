@@ -7,6 +7,16 @@ TW_RESTORE=$E2E_C/Tarnwick/Boot.Ini.bak
 TW_TITLE="Tarnwick 2000"
 TW_ENTRY_PREFIX=再起動:
 
+# The sample boot file, a copy of its bytes ($E2E_DIR/original) and the restart marker in the
+# Startup folder; the entry that the change scenarios choose, as $entry and its $key.
+tw_sample_with_marker() {
+  sample_boot_ini >"$TW_BOOT"
+  cp "$TW_BOOT" "$E2E_DIR/original"
+  restart_marker_install
+  entry="Windows 2000 Professional"
+  key='multi(0)disk(0)rdisk(0)partition(2)\WINNT'
+}
+
 # tw_start NAME: start the program in the background (installed first if it is not there yet).
 tw_start() {
   [ -f "$E2E_C/Tarnwick/tarnwick.exe" ] || install_program

@@ -15,11 +15,7 @@ source "$(dirname "$0")/../lib.sh"
 e2e_begin tarnwick_hand_edit
 source "$E2E_SOURCE/tarnwick.sh"
 
-sample_boot_ini >"$TW_BOOT"
-cp "$TW_BOOT" "$E2E_DIR/original"
-restart_marker_install
-entry="Windows 2000 Professional"
-key='multi(0)disk(0)rdisk(0)partition(2)\WINNT'
+tw_sample_with_marker
 confirmation="${entry}を起動します。よろしいですか。"
 partial='C:\Boot.Ini は変更後に編集されていたため、timeout と default だけを元に戻しました。'
 only_default='C:\Boot.Ini は変更後に編集されていたため、default だけを元に戻しました。'

@@ -11,11 +11,7 @@ source "$(dirname "$0")/../lib.sh"
 e2e_begin tarnwick_taskbar_restart
 source "$E2E_SOURCE/tarnwick.sh"
 
-sample_boot_ini >"$TW_BOOT"
-cp "$TW_BOOT" "$E2E_DIR/original"
-restart_marker_install
-entry="Windows 2000 Professional"
-key='multi(0)disk(0)rdisk(0)partition(2)\WINNT'
+tw_sample_with_marker
 
 # The pointer on the place where the virtual desktop's taskbar draws the only icon (its right end),
 # coming from elsewhere, as a user moves it; a right click there.
