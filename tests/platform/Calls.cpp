@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "Menus.h"
+#include "NamedObjects.h"
 #include "Seam.h"
 #include "WindowsRules.h"
 
@@ -194,6 +195,7 @@ void Reset() {
   });
   AnswerMessageBoxes(plat::IDOK);
   detail::WatchMenus();
+  detail::ReleaseNamedObjects();
 }
 
 const std::vector<MessageBox>& MessageBoxes() { return Boxes(); }

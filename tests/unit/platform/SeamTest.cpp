@@ -5,7 +5,9 @@
 #include "common/FileCases.h"
 #include "common/ProfileCases.h"
 #include "platform/GdiLedger.h"
+#include "platform/NamedObjects.h"
 #include "platform/Platform.h"
+#include "platform/VersionInfo.h"
 #include "unit/SeamFixture.h"
 
 namespace profilecases {
@@ -154,6 +156,58 @@ TEST_F(Seam, GdiLedgerCountsWhatIsMadeUntilItIsFreed) {
   EXPECT_EQ(seam::LiveGdiObjects(), 0);
   EXPECT_EQ(seam::OpenDCs(), 0);
   EXPECT_FALSE(plat::DeleteObject(brush)) << "the system freed it";
+}
+
+// A named object held elsewhere is really made: the program's own CreateMutexA finds it as a second
+// copy does, until Reset lets it go.
+TEST_F(Seam, NamedObjectHeldElsewhereIsThereForTheProgramUntilReset) {
+  const char* const name = "Tarnwick.Seam.Held";
+  seam::HoldNamedObjectElsewhere(name);
+  for (bool held : {true, false}) {
+    const plat::HANDLE handle = plat::CreateMutexA(nullptr, plat::FALSE, name);
+    const plat::DWORD error = plat::GetLastError();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(error == plat::ERROR_ALREADY_EXISTS, held);
+    plat::CloseHandle(handle);
+    seam::Reset();
+  }
+}
+
+// Blocks built by the test are read by the system's own VerQueryValueA as a file's are; other
+// files stay the system's.
+TEST_F(Seam, VersionBlocksAreReadByTheSystemsVerQueryValue) {
+  struct Case {
+    std::string block;
+    bool read;
+    plat::UINT length;
+  };
+  const Case cases[] = {{seam::VersionBlock(1, 2, 3, 4), true, 52},
+                        {seam::VersionBlock(1, 2, 3, 4, 20), true, 20},
+                        {seam::VersionBlockWithoutFixedInfo(), true, 0}};
+  for (const Case& c : cases) {
+    seam::AnswerVersionInfo(Path("Other.exe"), c.block);
+    plat::DWORD handle = 7;
+    const plat::DWORD size = plat::GetFileVersionInfoSizeA(Path("OTHER.EXE").c_str(), &handle);
+    ASSERT_EQ(size, c.block.size());
+    EXPECT_EQ(handle, 0u);
+    std::vector<char> data(size);
+    ASSERT_TRUE(plat::GetFileVersionInfoA(Path("other.exe").c_str(), 0, size, data.data()));
+    plat::LPVOID value = nullptr;
+    plat::UINT length = 99;
+    EXPECT_EQ(plat::VerQueryValueA(data.data(), "\\", &value, &length) != 0, c.read);
+    EXPECT_EQ(length, c.length);
+    if (c.length == 52) {
+      const auto* fixed = static_cast<const plat::VS_FIXEDFILEINFO*>(value);
+      EXPECT_EQ(fixed->dwSignature, plat::VS_FFI_SIGNATURE);
+      EXPECT_EQ(fixed->dwFileVersionMS, 0x00010002u);
+      EXPECT_EQ(fixed->dwFileVersionLS, 0x00030004u);
+    }
+  }
+  seam::PutFile(Path("plain.txt"), "no program");
+  plat::DWORD handle = 0;
+  EXPECT_EQ(plat::GetFileVersionInfoSizeA(Path("plain.txt").c_str(), &handle), 0u);
+  seam::Reset();
+  EXPECT_EQ(plat::GetFileVersionInfoSizeA(Path("other.exe").c_str(), &handle), 0u) << "the block went with Reset";
 }
 
 // The rules for changing an existing file, as Windows applies them; the agreement scenario runs

@@ -12,6 +12,7 @@
 #include "platform/Files.h"
 #include "platform/Menus.h"
 #include "platform/Program.h"
+#include "platform/Real.h"
 #include "platform/Seam.h"
 #include "shell/Entry.h"
 #include "shell/Main.h"
@@ -109,6 +110,14 @@ class MainFormTest : public SeamTest {
     return fresh;
   }
   std::size_t FSeenTexts = 0;
+
+  // The shell refuses to add the icon (from now until Reset); the program's other calls reach it.
+  static void RefuseIconAdd() {
+    seam::Answer<plat::Shell_NotifyIconA>([](plat::DWORD message, plat::NOTIFYICONDATAA* data) -> plat::BOOL {
+      if (message == plat::NIM_ADD) return plat::FALSE;
+      return plat::real::Shell_NotifyIconA(message, data);
+    });
+  }
 
   // Captions of the visible items of the icon's menu, in order.
   static std::vector<std::string> VisibleMenu(TMainForm* form) {

@@ -1,18 +1,25 @@
+// The version component on real version resources: the program's own (a copy of the test program
+// carries the program's resource), other builds' and broken blocks read by the system's
+// VerQueryValueA, and the module names the system gives.
 #include <gmock/gmock.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 
-#include "FakeFixture.h"
 #include "classlib/Forms.h"
-#include "platform/fake/FakeVersion.h"
+#include "platform/Program.h"
+#include "platform/Real.h"
+#include "platform/VersionInfo.h"
+#include "unit/SeamFixture.h"
 #include "version/AVerInfo.h"
+
+// The test program's own module, as the linker names it.
+extern "C" const char __ImageBase;
 
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::StartsWith;
-
-const char* const kExe = "D:\\Tools\\Tarnwick.exe";
 
 std::string Message(const std::function<void()>& action) {
   try {
@@ -23,21 +30,23 @@ std::string Message(const std::function<void()>& action) {
   return "(no exception)";
 }
 
-class AVerInfo : public FakeTest {
+class AVerInfo : public SeamTest {
  protected:
   void SetUp() override {
-    FakeTest::SetUp();
-    fake::SetModuleFileName(kExe);
-    fake::PutVersionInfo(kExe, fake::FixedVersion(0, 3, 3, 9));
+    SeamTest::SetUp();
+    FExe = Path("Tarnwick.exe");
+    seam::AnswerProgramFile(FExe);  // its resource says 0.3.3.9
   }
+  std::string FExe;
 };
 
 TEST_F(AVerInfo, ReadsTheFourUnsignedPartsOfTheProgramsFileVersion) {
   struct Case {
     plat::WORD major, minor, release, build;
+    bool own;  // the program's own resource, not a block of the test's
   };
-  for (Case c : {Case{0, 3, 3, 9}, Case{65535, 0, 40000, 32768}}) {
-    fake::PutVersionInfo(kExe, fake::FixedVersion(c.major, c.minor, c.release, c.build));
+  for (Case c : {Case{0, 3, 3, 9, true}, Case{65535, 0, 40000, 32768, false}}) {
+    if (!c.own) seam::AnswerVersionInfo(FExe, seam::VersionBlock(c.major, c.minor, c.release, c.build));
     TAVerInfo info(nullptr);
     EXPECT_EQ(info.GetMajor(), c.major);
     EXPECT_EQ(info.GetMinor(), c.minor);
@@ -49,42 +58,56 @@ TEST_F(AVerInfo, ReadsTheFourUnsignedPartsOfTheProgramsFileVersion) {
 TEST_F(AVerInfo, ReadsTheResourceAfreshOnEveryCallAndFromTheModuleOnceOneIsSet) {
   TAVerInfo info(nullptr);
   EXPECT_EQ(info.GetBuild(), 9);
-  fake::PutVersionInfo(kExe, fake::FixedVersion(0, 3, 3, 10));
+  seam::AnswerVersionInfo(FExe, seam::VersionBlock(0, 3, 3, 10));
   EXPECT_EQ(info.GetBuild(), 10);
 
-  auto* module = reinterpret_cast<plat::HMODULE>(0x5000);
-  fake::AddModule(module, "D:\\Tools\\Helper.dll");
-  fake::PutVersionInfo("D:\\Tools\\Helper.dll", fake::FixedVersion(2, 1, 0, 7));
+  // A module of its own: the test program's image, whose file says 2.1.0.7 here.
+  const auto module = reinterpret_cast<plat::HMODULE>(const_cast<char*>(&__ImageBase));
+  char name[plat::MAX_PATH] = {};
+  ASSERT_GT(plat::real::GetModuleFileNameA(module, name, plat::MAX_PATH), 0u);
+  const std::string file = name;
+  ASSERT_NE(file, FExe);
+  const std::string block = seam::VersionBlock(2, 1, 0, 7);
+  seam::AnswerVersionInfo(file, block);
   TForm form(nullptr);
   auto* owned = new TAVerInfo(&form);
   owned->SetHModule(module);
-  fake::ClearCalls();
+  seam::Record<plat::GetModuleFileNameA, plat::GetFileVersionInfoSizeA, plat::GetFileVersionInfoA,
+               plat::VerQueryValueA>();
   EXPECT_EQ(owned->GetMajor(), 2);
-  EXPECT_THAT(fake::Calls(), ElementsAre("GetModuleFileNameA(module)", "GetFileVersionInfoSizeA(D:\\Tools\\Helper.dll)",
-                                         StartsWith("GetFileVersionInfoA(D:\\Tools\\Helper.dll, 0, "),
-                                         "VerQueryValueA(\\)"));
+  EXPECT_THAT(seam::Calls(),
+              ElementsAre("GetModuleFileNameA(ptr, buffer, 260)", "GetFileVersionInfoSizeA(" + file + ", ptr)",
+                          "GetFileVersionInfoA(" + file + ", 0, " + std::to_string(block.size()) + ", ptr)",
+                          "VerQueryValueA(ptr, \\, ptr, ptr)"));
 }
 
 TEST_F(AVerInfo, FailuresRaiseTheirTextsInOrder) {
   struct Case {
     const char* name;
-    std::function<void()> arrange;
+    std::function<void(const std::string& exe)> arrange;
     int type;
     const char* message;
   };
+  const auto noResource = [](const std::string& exe) { seam::PutFile(exe, "no program here"); };
   const Case cases[] = {
-      {"no resource", [] { fake::RemoveVersionInfo(kExe); }, vtMajor, "FAILED(VER) 'GetFileVersionInfoSize'"},
-      {"no resource, bad type", [] { fake::RemoveVersionInfo(kExe); }, 4, "FAILED(VER) 'GetFileVersionInfoSize'"},
-      {"read fails", [] { fake::FailCall("GetFileVersionInfoA"); }, vtMajor, "FAILED(VER) 'GetFileVersionInfo'"},
-      {"query fails", [] { fake::FailCall("VerQueryValueA"); }, vtBuild, "FAILED(VER) 'VerQueryValue'"},
-      {"root without fixed block", [] { fake::PutVersionInfo(kExe, fake::VersionInfo{}); }, vtMinor,
+      {"no resource", noResource, vtMajor, "FAILED(VER) 'GetFileVersionInfoSize'"},
+      {"no resource, bad type", noResource, 4, "FAILED(VER) 'GetFileVersionInfoSize'"},
+      {"read fails", [](const std::string&) { seam::Fail<plat::GetFileVersionInfoA>(); }, vtMajor,
+       "FAILED(VER) 'GetFileVersionInfo'"},
+      {"query fails", [](const std::string&) { seam::Fail<plat::VerQueryValueA>(); }, vtBuild,
        "FAILED(VER) 'VerQueryValue'"},
-      {"bad type", [] {}, 4, "FAILED(VER) 'wrong VersionType'"},
-      {"negative type", [] {}, -1, "FAILED(VER) 'wrong VersionType'"},
+      {"root without fixed block",
+       [](const std::string& exe) { seam::AnswerVersionInfo(exe, seam::VersionBlockWithoutFixedInfo()); }, vtMinor,
+       "FAILED(VER) 'VerQueryValue'"},
+      {"fixed block cut short",
+       [](const std::string& exe) { seam::AnswerVersionInfo(exe, seam::VersionBlock(0, 3, 3, 9, 20)); }, vtMajor,
+       "FAILED(VER) 'VerQueryValue'"},
+      {"bad type", [](const std::string&) {}, 4, "FAILED(VER) 'wrong VersionType'"},
+      {"negative type", [](const std::string&) {}, -1, "FAILED(VER) 'wrong VersionType'"},
   };
   for (const Case& c : cases) {
     SetUp();
-    c.arrange();
+    c.arrange(FExe);
     TAVerInfo info(nullptr);
     EXPECT_EQ(Message([&] { info.GetVersion(static_cast<VersionType>(c.type)); }), c.message) << c.name;
   }
@@ -97,13 +120,19 @@ TEST_F(AVerInfo, AModuleHandleThatNamesNoModuleEndsTheProgramWithTheAssertion) {
   EXPECT_DEATH(info->GetMajor(), "GetModuleFileName\\(FHModule,namebuf,MAX_PATH\\)");
 }
 
-// A name of MAX_PATH bytes or more fills the buffer and is cut short: no file is named by it, even
-// when the cut name is itself a file with version information.
+// A name of MAX_PATH bytes or more fills the buffer and is cut short, without its zero as Windows
+// XP leaves it: no file is named by it, even when the cut name is itself a file with version
+// information.
 TEST_F(AVerInfo, AModuleNameCutShortIsTheSameFailure) {
   const auto module = reinterpret_cast<plat::HMODULE>(0x7000);
-  const std::string folder = "D:\\" + std::string(250, 'd') + "\\";
-  fake::AddModule(module, folder + "Helper.dll");
-  fake::PutVersionInfo((folder + "Helper.dll").substr(0, plat::MAX_PATH), fake::FixedVersion(2, 0, 0, 0));
+  const std::string longName = "C:\\" + std::string(250, 'd') + "\\Helper.dll";
+  seam::Answer<plat::GetModuleFileNameA>([module, longName](plat::HMODULE asked, plat::LPSTR name, plat::DWORD size) {
+    if (asked != module) return plat::real::GetModuleFileNameA(asked, name, size);
+    std::memcpy(name, longName.data(), size);
+    return size;
+  });
+  seam::AnswerVersionInfo(longName.substr(0, plat::MAX_PATH), seam::VersionBlock(2, 0, 0, 0));
+  seam::AnswerVersionInfo(longName.substr(0, plat::MAX_PATH - 1), seam::VersionBlock(2, 0, 0, 0));
   TForm form(nullptr);
   auto* info = new TAVerInfo(&form);
   info->SetHModule(module);
@@ -155,6 +184,7 @@ TEST_F(AVerInfo, OnlyAFormMayOwnItOnceTheCaptionIsConcerned) {
 }
 
 TEST_F(AVerInfo, WhileDesignedTheSettersStoreAndLeaveTheCaptionAlone) {
+  seam::Record<plat::GetFileVersionInfoSizeA>();
   TComponent plain(nullptr);
   TForm form(nullptr);
   form.SetCaption("About");
@@ -166,7 +196,7 @@ TEST_F(AVerInfo, WhileDesignedTheSettersStoreAndLeaveTheCaptionAlone) {
     EXPECT_TRUE(info->ShowVer());
   }
   EXPECT_EQ(form.Caption(), "About");
-  EXPECT_THAT(fake::CallsTo("GetFileVersionInfoSizeA"), ::testing::IsEmpty());
+  EXPECT_THAT(seam::CallsTo("GetFileVersionInfoSizeA"), ::testing::IsEmpty());
 }
 
 }  // namespace

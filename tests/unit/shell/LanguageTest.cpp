@@ -1,13 +1,14 @@
 // The program's texts in both languages: Japanese on code page 932, English on any other.
+#include <algorithm>
+
 #include "classlib/Dialogs.h"
 #include "classlib/IniFiles.h"
+#include "platform/NamedObjects.h"
 #include "platform/Platform.h"
-#include "platform/fake/FakeNls.h"
-#include "platform/fake/FakeNotify.h"
-#include "platform/fake/FakeShell.h"
+#include "platform/Real.h"
 #include "shell/Entry.h"
 #include "shell/Texts.h"
-#include "unit/MainFormFixture.h"
+#include "unit/shell/MainFormFixture.h"
 
 using ::testing::ElementsAre;
 
@@ -29,8 +30,8 @@ const Language kLanguages[] = {
      932,
      {"スタートアップに登録", "Boot.ini の編集", "-", "再起動:Tom && Jerry", "変更を元に戻す", "-", "最新版ダウンロード",
       "バージョン情報", "常駐終了"},
-     "初回起動ですので、現在の C:\\Boot.Ini を D:\\Tools\\Boot.Ini.master.bak にバックアップしました。",
-     "バックアップファイル(D:\\Tools\\Boot.Ini.master.bak)の作成に失敗しました。.",
+     "初回起動ですので、現在の C:\\Boot.Ini を C:\\Tools\\Boot.Ini.master.bak にバックアップしました。",
+     "バックアップファイル(C:\\Tools\\Boot.Ini.master.bak)の作成に失敗しました。.",
      "operating systems:E1の値の取得に失敗しました.",
      "再起動",
      "Tom & Jerryを起動します。よろしいですか。",
@@ -52,8 +53,8 @@ const Language kLanguages[] = {
      1252,
      {"Add to Startup", "Edit Boot.ini", "-", "Restart: Tom && Jerry", "Undo boot change", "-",
       "Download latest version", "About", "Exit"},
-     "First start: C:\\Boot.Ini has been backed up to D:\\Tools\\Boot.Ini.master.bak.",
-     "Could not create the backup file (D:\\Tools\\Boot.Ini.master.bak).",
+     "First start: C:\\Boot.Ini has been backed up to C:\\Tools\\Boot.Ini.master.bak.",
+     "Could not create the backup file (C:\\Tools\\Boot.Ini.master.bak).",
      "Could not read the value of operating systems:E1.",
      "Restart",
      "Restart into Tom & Jerry?",
@@ -75,15 +76,29 @@ const Language kLanguages[] = {
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
 
-class LanguageTest : public MainFormTest, public ::testing::WithParamInterface<Language> {
+// The language is the system's again for the tests that follow.
+class LanguageChoice : public MainFormTest {
  protected:
-  void SetUp() override {
-    MainFormTest::SetUp();
-    fake::SetAnsiCodePage(GetParam().codePage);
-  }
   void TearDown() override {
     MainFormTest::TearDown();
-    ChooseLanguage();  // the Japanese system again, for the tests that follow
+    ChooseLanguage();
+  }
+};
+
+class LanguageTest : public LanguageChoice, public ::testing::WithParamInterface<Language> {
+ protected:
+  void SetUp() override {
+    LanguageChoice::SetUp();
+    seam::AnswerAnsiCodePage(GetParam().codePage);
+    // The Startup folder is one of the test's own.
+    const std::string startup = Path("Startup");
+    seam::EmptyFolder(startup + "\\");
+    seam::Answer<plat::SHGetPathFromIDListA>([startup](const plat::ITEMIDLIST* list, plat::LPSTR path) {
+      if (!plat::real::SHGetPathFromIDListA(list, path)) return plat::FALSE;
+      startup.copy(path, plat::MAX_PATH - 1);
+      path[std::min<std::size_t>(startup.size(), plat::MAX_PATH - 1)] = 0;
+      return plat::TRUE;
+    });
   }
 };
 
@@ -91,7 +106,7 @@ class LanguageTest : public MainFormTest, public ::testing::WithParamInterface<L
 
 TEST_P(LanguageTest, EveryTextOfTheProgram) {
   const Language& l = GetParam();
-  fake::PutFile(kBootIni, BootFileWith({"E0=\"Tom & Jerry\" /fastdetect"}));
+  seam::PutFile(kBootIni, BootFileWith({"E0=\"Tom & Jerry\" /fastdetect"}));
   TMainForm* form = Start();
   EXPECT_THAT(NewTexts(), ElementsAre(l.firstStart));
   EXPECT_EQ(form->Font().Name, l.fontName);
@@ -103,9 +118,9 @@ TEST_P(LanguageTest, EveryTextOfTheProgram) {
 
   // The change: the confirmation, the pending menu and tip, the undo.
   Press(form->Button1);
-  ASSERT_EQ(fake::MessageBoxes().size(), 2u);
-  EXPECT_EQ(fake::MessageBoxes()[1].caption, l.confirmCaption);
-  EXPECT_EQ(fake::MessageBoxes()[1].text, l.confirm);
+  ASSERT_EQ(seam::MessageBoxes().size(), 2u);
+  EXPECT_EQ(seam::MessageBoxes()[1].caption, l.confirmCaption);
+  EXPECT_EQ(seam::MessageBoxes()[1].text, l.confirm);
   NewTexts();
   EXPECT_THAT(VisibleMenu(form), ::testing::ElementsAreArray(l.menu));
   EXPECT_EQ(form->TrayIcon1->TipHelp(), l.tip);
@@ -114,7 +129,7 @@ TEST_P(LanguageTest, EveryTextOfTheProgram) {
 
   // The undo of a change edited since: a line added, then both values set by hand.
   Press(form->Button1);
-  fake::PutFile(kBootIni, *fake::FileBytes(kBootIni) + "E9=\"Added\"\r\n");
+  seam::PutFile(kBootIni, *seam::FileBytes(kBootIni) + "E9=\"Added\"\r\n");
   form->miUndoChange->Click();
   Press(form->Button1);
   TIniFile(kBootIni).WriteString("boot loader", "timeout", "5");
@@ -123,48 +138,49 @@ TEST_P(LanguageTest, EveryTextOfTheProgram) {
   EXPECT_THAT(NewTexts(), ElementsAre(l.confirm, l.valuesPutBack, l.confirm, l.leftAsItIs));
 
   // A refused write.
-  fake::SetAttributes(kBootIni, plat::FILE_ATTRIBUTE_READONLY);
+  seam::SetAttributes(kBootIni, plat::FILE_ATTRIBUTE_READONLY);
   Press(form->Button1);
   EXPECT_EQ(NewTexts().back(), l.writeError);
-  fake::SetAttributes(kBootIni, plat::FILE_ATTRIBUTE_ARCHIVE);
+  seam::SetAttributes(kBootIni, plat::FILE_ATTRIBUTE_ARCHIVE);
 
   // The shell commands.
   form->N2->Click();
   form->N2->Click();
   EXPECT_THAT(NewTexts(), ElementsAre(l.registered, l.alreadyRegistered));
-  fake::FailCall("ShellExecuteA", 1, 2);
+  EXPECT_TRUE(seam::FileExists(Path("Startup\\Tarnwick.lnk")));
+  seam::Fail<plat::ShellExecuteA>(1, 2);
   form->N3->Click();
   EXPECT_THAT(NewTexts(), ElementsAre(l.downloadFailed));
-  EXPECT_EQ(fake::MessageBoxes().back().caption, l.dialogCaptions[1]);
+  EXPECT_EQ(seam::MessageBoxes().back().caption, l.dialogCaptions[1]);
 
   std::vector<std::string> captions;
   for (TMsgDlgType type : {mtWarning, mtError, mtInformation, mtConfirmation}) {
     MessageDlg("x", type, {mbOK}, 0);
-    captions.push_back(fake::MessageBoxes().back().caption);
+    captions.push_back(seam::MessageBoxes().back().caption);
   }
   EXPECT_EQ(captions, l.dialogCaptions);
   NewTexts();
 
   // Errors of a start: the master backup, an entry's value, the notification area.
-  fake::RemoveFile(kMaster);
-  fake::FailCall("CopyFileA");
+  seam::RemoveFile(kMaster);
+  seam::Fail<plat::CopyFileA>();
   StartAgain();
   EXPECT_THAT(NewTexts(), ElementsAre(l.backupFailed));
-  fake::PutFile(kBootIni, BootFileWith({"E0=\"A\"", "E1=ERROR"}));
-  fake::RemoveFile(kRestore);
+  seam::PutFile(kBootIni, BootFileWith({"E0=\"A\"", "E1=ERROR"}));
+  seam::RemoveFile(kRestore);
   StartAgain();
   EXPECT_THAT(NewTexts(), ElementsAre(l.firstStart, l.valueNotRead));
-  fake::FailCall("NIM_ADD");
+  RefuseIconAdd();
   DoneApplication();
   Application = new TApplication(nullptr);
   RunTarnwick();  // the entry point reports what escapes the forms' creation
   EXPECT_THAT(NewTexts(), ElementsAre(l.trayError));
 
   // A second start while the program runs.
-  DoneApplication();
   MainForm = nullptr;
   AboutBox = nullptr;
-  fake::HoldNamedObjectElsewhere("Global\\Tarnwick2000.Resident");
+  Application = new TApplication(nullptr);
+  seam::HoldNamedObjectElsewhere("Global\\Tarnwick2000.Resident");
   EXPECT_EQ(RunTarnwick(), 0);
   EXPECT_THAT(NewTexts(), ElementsAre(l.alreadyRunning));
 }
@@ -172,14 +188,12 @@ TEST_P(LanguageTest, EveryTextOfTheProgram) {
 INSTANTIATE_TEST_SUITE_P(Both, LanguageTest, ::testing::ValuesIn(kLanguages),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MainFormTest, LanguageIsDecidedOnceAtStart) {
-  fake::SetAnsiCodePage(1252);
+TEST_F(LanguageChoice, LanguageIsDecidedOnceAtStart) {
+  seam::AnswerAnsiCodePage(1252);
   TMainForm* form = StartWithBootFile(kThreeEntries);
-  fake::SetAnsiCodePage(932);
+  seam::AnswerAnsiCodePage(932);
   EXPECT_EQ(form->N1->Caption, "Exit");
-  fake::AnswerMessageBox(plat::IDCANCEL);
+  seam::AnswerMessageBoxes(plat::IDCANCEL);
   Press(form->Button1);
-  EXPECT_EQ(fake::MessageBoxes().back().caption, "Restart");
-  fake::SetAnsiCodePage(932);
-  ChooseLanguage();
+  EXPECT_EQ(seam::MessageBoxes().back().caption, "Restart");
 }

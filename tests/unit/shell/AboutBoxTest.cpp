@@ -1,36 +1,42 @@
+// The About box on real windows: its version line read from the program's file (a copy of the test
+// program, which carries the program's resource) or from another build's block.
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "FakeFixture.h"
 #include "platform/Nls.h"
-#include "platform/fake/FakePicture.h"
-#include "platform/fake/FakeUser.h"
-#include "platform/fake/FakeVersion.h"
+#include "platform/Program.h"
+#include "platform/Readback.h"
+#include "platform/Real.h"
+#include "platform/VersionInfo.h"
+#include "unit/SeamFixture.h"
 #include "version/Version.h"
 
 namespace {
 
-const char* const kExe = "D:\\Tools\\Tarnwick.exe";
-
-class AboutBoxTest : public FakeTest {
+class AboutBoxTest : public SeamAppTest {
  protected:
   void SetUp() override {
-    FakeTest::SetUp();
-    fake::SetModuleFileName(kExe);
-    fake::PutVersionInfo(kExe, fake::FixedVersion(0, 3, 3, 9));
+    SeamAppTest::SetUp();
+    FExe = Path("Tarnwick.exe");
+    seam::AnswerProgramFile(FExe);  // its resource says 0.3.3.9
     box.reset(NewForm<TAboutBox>(nullptr));
   }
   void TearDown() override {
     box.reset();
-    FakeTest::TearDown();
+    SeamAppTest::TearDown();
   }
   // Shows the box modally with a press of OK waiting in the queue.
   int ShowAndPressOK() {
     plat::PostMessageA(box->OKButton->Handle(), plat::BM_CLICK, 0, 0);
     return box->ShowModal();
   }
+  // The extent of the text in the box's font, as GDI measures it.
+  plat::SIZE Extent(const std::string& text) const { return seam::TextExtent(box->Font().Name, -12, text); }
+
+  std::string FExe;
   std::unique_ptr<TAboutBox> box;
 };
 
@@ -43,34 +49,43 @@ TEST_F(AboutBoxTest, EachShowingRebuildsTheVersionLineAndOKEndsItWithOk) {
   EXPECT_EQ(box->Top(), (plat::GetSystemMetrics(plat::SM_CYSCREEN) - box->Height()) / 2);
   EXPECT_EQ(box->Caption(), "バージョン情報");  // the version component leaves the caption alone
 
-  fake::PutVersionInfo(kExe, fake::FixedVersion(1, 20, 300, 4000));
+  seam::AnswerVersionInfo(FExe, seam::VersionBlock(1, 20, 300, 4000));
   EXPECT_EQ(ShowAndPressOK(), mrOk);
   EXPECT_EQ(box->Version->Caption(), "Version 1.20 Rel:300 Build:4000");
 }
 
 TEST_F(AboutBoxTest, EnterClosesTheBoxWithOkWhereverTheKeyArrives) {
+  // Where the focus is when the key reaches the dialog manager, while the box is shown.
+  plat::HWND focusAtKey = nullptr;
+  seam::Answer<plat::IsDialogMessageA>([&focusAtKey](plat::HWND dialog, plat::MSG* msg) {
+    if (msg->message == plat::WM_KEYDOWN) focusAtKey = seam::Focus();
+    return plat::real::IsDialogMessageA(dialog, msg);
+  });
   for (bool toButton : {true, false}) {
+    focusAtKey = nullptr;
     plat::HWND target = toButton ? box->OKButton->Handle() : box->Handle();
     plat::PostMessageA(target, plat::WM_KEYDOWN, plat::VK_RETURN, 0);
     EXPECT_EQ(box->ShowModal(), mrOk) << toButton;
-    EXPECT_EQ(fake::FocusWindow(), box->OKButton->Handle());  // the box's only control with a tab stop
+    EXPECT_EQ(focusAtKey, box->OKButton->Handle()) << toButton;  // the box's only control with a tab stop
     EXPECT_FALSE(plat::IsWindowVisible(box->Handle()));
   }
   EXPECT_EQ(box->Version->Caption(), "Version 0.3 Rel:3 Build:9");
 }
 
 TEST_F(AboutBoxTest, FiveDigitPartsAreWrittenInFullAndTheLabelGrows) {
-  fake::PutVersionInfo(kExe, fake::FixedVersion(65535, 10000, 65535, 65535));
+  seam::AnswerVersionInfo(FExe, seam::VersionBlock(65535, 10000, 65535, 65535));
+  const int before = box->Version->Width();
   box->FormShow(nullptr);
   const std::string line = "Version 65535.10000 Rel:65535 Build:65535";
   EXPECT_EQ(box->Version->Caption(), line);
-  EXPECT_EQ(box->Version->Width(), static_cast<int>(line.size()) * 6);  // 12-pixel font: 6 a byte
+  EXPECT_EQ(box->Version->Width(), Extent(line).cx);
+  EXPECT_GT(box->Version->Width(), before);
   EXPECT_EQ(box->Version->Left(), 88);
 }
 
 TEST_F(AboutBoxTest, AFailingReadLeavesTheLineAsItWasAndReachesTheCaller) {
   EXPECT_EQ(ShowAndPressOK(), mrOk);
-  fake::RemoveVersionInfo(kExe);
+  seam::PutFile(FExe, "no program here");
   try {
     ShowAndPressOK();
     ADD_FAILURE() << "no exception";
@@ -87,22 +102,22 @@ TEST_F(AboutBoxTest, LayoutIsAFixedDialogWithTheStretchedPictureAndOKAsDefault) 
   EXPECT_EQ(box->ClientHeight(), 213);
   EXPECT_EQ(box->Font().Height, -12);
   EXPECT_EQ(box->OKButton->Parent(), box.get());
-  EXPECT_EQ(fake::Window(box->OKButton->Handle())->style & 0xF, plat::BS_DEFPUSHBUTTON);
+  EXPECT_EQ(seam::Window(box->OKButton->Handle()).style & 0xF, plat::BS_DEFPUSHBUTTON);
 
   EXPECT_EQ(box->ProgramIcon->Parent(), box->e);
   EXPECT_EQ(box->ProgramIcon->Picture().Width, 32);
   EXPECT_EQ(box->ProgramIcon->Picture().Height, 32);
   box->Show();
-  const fake::BitmapState* shown = fake::Bitmap(fake::StaticImage(box->ProgramIcon->Handle()));
-  ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(shown->width, 65);
-  EXPECT_EQ(shown->height, -57);
+  seam::DibState shown{};
+  ASSERT_TRUE(seam::ReadDib(seam::ImageOf(box->ProgramIcon->Handle()), shown));
+  EXPECT_EQ(shown.width, 65);
+  EXPECT_EQ(std::abs(shown.height), 57);
   box->Hide();
 
   for (TLabel* label : {box->ProductName, box->Version, box->Copyright, box->Label2}) {
     EXPECT_EQ(label->Parent(), box->e);
-    EXPECT_EQ(label->Height(), 12) << label->Caption();
-    EXPECT_EQ(label->Width(), static_cast<int>(label->Caption().size()) * 6) << label->Caption();
+    EXPECT_EQ(label->Height(), Extent(label->Caption()).cy) << label->Caption();
+    EXPECT_EQ(label->Width(), Extent(label->Caption()).cx) << label->Caption();
   }
   EXPECT_EQ(box->ProductName->Caption(), "(Re)Tarnwick 2000");
   EXPECT_EQ(box->Label2->Caption(), "Orvelle");

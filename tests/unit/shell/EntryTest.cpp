@@ -1,23 +1,23 @@
-#include <gmock/gmock.h>
-
+// The entry point's run: errors that escape the start, and a start without one.
 #include <functional>
 #include <new>
 #include <stdexcept>
 #include <string>
 
-#include "AppFixture.h"
-#include "platform/Platform.h"
-#include "platform/fake/FakeUser.h"
-#include "shell/Entry.h"
-#include "shell/Main.h"
-#include "version/Version.h"
+#include "unit/shell/MainFormFixture.h"
 
 namespace {
 
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-using Entry = AppTest;
+class Entry : public MainFormTest {
+ protected:
+  void SetUp() override {
+    MainFormTest::SetUp();
+    seam::Record<plat::GetMessageA>();
+  }
+};
 
 struct StartError {
   const char* name;
@@ -25,7 +25,7 @@ struct StartError {
   const char* shown;
 };
 
-class Entry_StartError : public AppTest, public ::testing::WithParamInterface<StartError> {};
+class Entry_StartError : public Entry, public ::testing::WithParamInterface<StartError> {};
 
 // Any error that escapes the steps is shown once, as every other report is, and the run ends
 // there: the loop never starts and the application is done.
@@ -36,11 +36,11 @@ TEST_P(Entry_StartError, IsReportedAndEndsTheRun) {
               Application->Run();
             }),
             0);
-  ASSERT_EQ(fake::MessageBoxes().size(), 1u);
-  EXPECT_EQ(fake::MessageBoxes()[0].text, GetParam().shown);
-  EXPECT_EQ(fake::MessageBoxes()[0].caption, "Tarnwick 2000");
-  EXPECT_EQ(fake::MessageBoxes()[0].type, plat::MB_OK | plat::MB_ICONERROR);
-  EXPECT_THAT(fake::CallsTo("GetMessageA"), IsEmpty());
+  ASSERT_EQ(seam::MessageBoxes().size(), 1u);
+  EXPECT_EQ(seam::MessageBoxes()[0].text, GetParam().shown);
+  EXPECT_EQ(seam::MessageBoxes()[0].caption, "Tarnwick 2000");
+  EXPECT_EQ(seam::MessageBoxes()[0].type, plat::MB_OK | plat::MB_ICONERROR);
+  EXPECT_THAT(seam::CallsTo("GetMessageA"), IsEmpty());
   EXPECT_EQ(Application, nullptr);
 }
 
@@ -55,25 +55,23 @@ INSTANTIATE_TEST_SUITE_P(
 // The program's own run: a tray icon that the shell refuses ends the main window's creation, the
 // report names it under the program's title, and the loop never starts.
 TEST_F(Entry, TarnwickStartErrorIsReportedAndEndsTheRun) {
-  fake::SetModuleFileName(R"(D:\Tools\Tarnwick.exe)");
-  fake::FailCall("NIM_ADD");
+  RefuseIconAdd();
   EXPECT_EQ(RunTarnwick(), 0);
-  ASSERT_EQ(fake::MessageBoxes().size(), 1u);
-  EXPECT_EQ(fake::MessageBoxes()[0].text, "タスクトレイにアイコンを登録できません。.");
-  EXPECT_EQ(fake::MessageBoxes()[0].caption, "Tarnwick 2000");
-  EXPECT_THAT(fake::CallsTo("GetMessageA"), IsEmpty());
+  ASSERT_EQ(seam::MessageBoxes().size(), 1u);
+  EXPECT_EQ(seam::MessageBoxes()[0].text, "タスクトレイにアイコンを登録できません。.");
+  EXPECT_EQ(seam::MessageBoxes()[0].caption, "Tarnwick 2000");
+  EXPECT_THAT(seam::CallsTo("GetMessageA"), IsEmpty());
   EXPECT_EQ(Application, nullptr);
 }
 
 TEST_F(Entry, StartWithoutErrorRunsTheLoopWithTheFormsHidden) {
-  fake::SetModuleFileName(R"(D:\Tools\Tarnwick.exe)");
   EXPECT_EQ(RunApplication([] {
               StartTarnwick();
               for (TForm* form : {static_cast<TForm*>(MainForm), static_cast<TForm*>(AboutBox)})
                 EXPECT_FALSE(form->HandleAllocated() && plat::IsWindowVisible(form->Handle()));
             }),
             0);
-  EXPECT_THAT(fake::CallsTo("GetMessageA"), Not(IsEmpty()));
+  EXPECT_THAT(seam::CallsTo("GetMessageA"), Not(IsEmpty()));
   EXPECT_EQ(Application, nullptr);
   MainForm = nullptr;
   AboutBox = nullptr;
