@@ -1,0 +1,17 @@
+#pragma once
+// Named objects as another copy of the program holds them, and the program's own handles to them.
+#include <string>
+
+namespace seam {
+
+// Makes the object past the seam and holds it, as a copy in another process or session would: the
+// program's CreateMutexA of that name then finds it there. Held until ReleaseNamedObjects.
+void HoldNamedObject(const std::string& name);
+void ReleaseNamedObjects();
+
+// From now on until Reset: the handles CreateMutexA gave through the seam that CloseHandle has not
+// closed yet.
+void WatchNamedObjects();
+int OpenNamedObjects();
+
+}  // namespace seam
