@@ -195,7 +195,7 @@ void Reset() {
   });
   AnswerMessageBoxes(plat::IDOK);
   detail::WatchMenus();
-  detail::ReleaseNamedObjects();
+  ReleaseNamedObjects();
 }
 
 const std::vector<MessageBox>& MessageBoxes() { return Boxes(); }

@@ -1,30 +1,43 @@
 #include "NamedObjects.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
 #include "Real.h"
+#include "Seam.h"
 
 namespace seam {
 
+using namespace plat;
+
 namespace {
-std::vector<plat::HANDLE>& Held() {
-  static std::vector<plat::HANDLE> held;
-  return held;
-}
+std::vector<HANDLE> held;
+std::vector<HANDLE> open;
 }  // namespace
 
-void HoldNamedObjectElsewhere(const std::string& name) {
-  const plat::HANDLE handle = plat::real::CreateMutexA(nullptr, plat::FALSE, name.c_str());
-  if (!handle) throw std::runtime_error("cannot make the named object " + name);
-  Held().push_back(handle);
+void HoldNamedObject(const std::string& name) {
+  const HANDLE handle = real::CreateMutexA(nullptr, FALSE, name.c_str());
+  if (!handle) throw std::runtime_error("cannot make the object " + name);
+  held.push_back(handle);
 }
 
-namespace detail {
 void ReleaseNamedObjects() {
-  for (plat::HANDLE handle : Held()) plat::real::CloseHandle(handle);
-  Held().clear();
+  for (HANDLE handle : held) real::CloseHandle(handle);
+  held.clear();
 }
-}  // namespace detail
+
+void WatchNamedObjects() {
+  open.clear();
+  Watch<CreateMutexA>([](HANDLE handle, void*, BOOL, LPCSTR) {
+    if (handle) open.push_back(handle);
+  });
+  Watch<CloseHandle>([](BOOL closed, HANDLE handle) {
+    const auto found = std::find(open.begin(), open.end(), handle);
+    if (closed && found != open.end()) open.erase(found);
+  });
+}
+
+int OpenNamedObjects() { return static_cast<int>(open.size()); }
 
 }  // namespace seam

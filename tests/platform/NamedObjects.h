@@ -1,15 +1,17 @@
 #pragma once
-// Another copy of the program, as far as its named objects go: the test process really makes the
-// object through the system's own CreateMutexA, so that the program's own call finds it there and
-// the system answers as it does to a second copy (ERROR_ALREADY_EXISTS). Held until Reset.
+// Named objects as another copy of the program holds them, and the program's own handles to them.
 #include <string>
 
 namespace seam {
 
-void HoldNamedObjectElsewhere(const std::string& name);
-
-namespace detail {
+// Makes the object past the seam and holds it, as a copy in another process or session would: the
+// program's CreateMutexA of that name then finds it there. Held until ReleaseNamedObjects or Reset.
+void HoldNamedObject(const std::string& name);
 void ReleaseNamedObjects();
-}  // namespace detail
+
+// From now on until Reset: the handles CreateMutexA gave through the seam that CloseHandle has not
+// closed yet.
+void WatchNamedObjects();
+int OpenNamedObjects();
 
 }  // namespace seam

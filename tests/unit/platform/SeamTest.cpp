@@ -5,6 +5,7 @@
 #include "common/FileCases.h"
 #include "common/ProfileCases.h"
 #include "platform/GdiLedger.h"
+#include "platform/IdleSteps.h"
 #include "platform/NamedObjects.h"
 #include "platform/Platform.h"
 #include "platform/VersionInfo.h"
@@ -162,7 +163,7 @@ TEST_F(Seam, GdiLedgerCountsWhatIsMadeUntilItIsFreed) {
 // copy does, until Reset lets it go.
 TEST_F(Seam, NamedObjectHeldElsewhereIsThereForTheProgramUntilReset) {
   const char* const name = "Tarnwick.Seam.Held";
-  seam::HoldNamedObjectElsewhere(name);
+  seam::HoldNamedObject(name);
   for (bool held : {true, false}) {
     const plat::HANDLE handle = plat::CreateMutexA(nullptr, plat::FALSE, name);
     const plat::DWORD error = plat::GetLastError();
@@ -233,5 +234,49 @@ TEST_P(ProfileAgreement, TheProfileFunctionsAnswerAsTheTableSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileAgreement, ::testing::ValuesIn(profilecases::All()));
+
+}  // namespace
+
+namespace {
+
+// The steps run in the loop's idle moments, after what is queued; the program's own quit ends the
+// loop with its code, and a loop left with no step ends as idle.
+TEST_F(Seam, RunsStepsWhenTheLoopIdlesAndTellsHowItEnded) {
+  std::vector<std::string> seen;
+  seam::RunAtIdle({[&] {
+                     seen.push_back("step 1");
+                     plat::PostQuitMessage(7);
+                   },
+                   [&] { seen.push_back("step 2"); }});
+  plat::PostMessageA(nullptr, plat::WM_USER, 0, 0);
+  plat::MSG msg{};
+  EXPECT_TRUE(plat::GetMessageA(&msg, nullptr, 0, 0));
+  EXPECT_EQ(msg.message, plat::WM_USER);
+  EXPECT_THAT(seen, ::testing::IsEmpty());
+  EXPECT_FALSE(plat::GetMessageA(&msg, nullptr, 0, 0));
+  EXPECT_EQ(msg.wParam, 7u);
+  EXPECT_FALSE(seam::LoopEndedIdle());
+  EXPECT_FALSE(plat::GetMessageA(&msg, nullptr, 0, 0));
+  EXPECT_TRUE(seam::LoopEndedIdle());
+  EXPECT_THAT(seen, ElementsAre("step 1", "step 2"));
+}
+
+// An object held as another copy holds it is found by the program's own call, and the handles the
+// program opens are counted until it closes them.
+TEST_F(Seam, HoldsNamedObjectsAsAnotherCopyAndCountsTheProgramsHandles) {
+  const std::string name = "Tarnwick2000.SeamTest";
+  seam::HoldNamedObject(name);
+  seam::WatchNamedObjects();
+  const plat::HANDLE found = plat::CreateMutexA(nullptr, plat::FALSE, name.c_str());
+  EXPECT_EQ(plat::GetLastError(), plat::ERROR_ALREADY_EXISTS);
+  EXPECT_EQ(seam::OpenNamedObjects(), 1);
+  plat::CloseHandle(found);
+  EXPECT_EQ(seam::OpenNamedObjects(), 0);
+  seam::ReleaseNamedObjects();
+  const plat::HANDLE fresh = plat::CreateMutexA(nullptr, plat::FALSE, name.c_str());
+  EXPECT_EQ(plat::GetLastError(), plat::ERROR_SUCCESS);
+  EXPECT_EQ(seam::OpenNamedObjects(), 1);
+  plat::CloseHandle(fresh);
+}
 
 }  // namespace

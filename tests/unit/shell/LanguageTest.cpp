@@ -180,7 +180,7 @@ TEST_P(LanguageTest, EveryTextOfTheProgram) {
   MainForm = nullptr;
   AboutBox = nullptr;
   Application = new TApplication(nullptr);
-  seam::HoldNamedObjectElsewhere("Global\\Tarnwick2000.Resident");
+  seam::HoldNamedObject("Global\\Tarnwick2000.Resident");
   EXPECT_EQ(RunTarnwick(), 0);
   EXPECT_THAT(NewTexts(), ElementsAre(l.alreadyRunning));
 }

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,9 @@ class MainFormTest : public SeamTest {
   // queued. Whatever the start did, the main window is not shown.
   TMainForm* Start() {
     StartTarnwick();
+    // A start that took itself for a second copy (an object left held) makes no window: the test
+    // fails there rather than the program crashing on it.
+    if (!MainForm) throw std::runtime_error("the start made no main window");
     EXPECT_FALSE(MainForm->HandleAllocated() && plat::IsWindowVisible(MainForm->Handle()))
         << "the main window shows after the loop has run";
     return MainForm;

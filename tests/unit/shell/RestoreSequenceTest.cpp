@@ -6,14 +6,20 @@
 #include <functional>
 
 #include "classlib/IniFiles.h"
+#include "platform/NamedObjects.h"
 #include "platform/Platform.h"
-#include "unit/MainFormFixture.h"
 #include "unit/Replaced.h"
+#include "unit/shell/MainFormFixture.h"
 
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 namespace {
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
 
 const std::string kWinntKey = "multi(0)disk(0)rdisk(0)partition(2)\\WINNT";
 const std::string kXpKey = "multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS";
@@ -21,6 +27,7 @@ const std::string kChooseWin2000 = "再起動:Windows 2000";
 const std::string kConfirm = "Windows 2000を起動します。よろしいですか。";
 const std::string kAlreadyRunning = "Tarnwick 2000 は既に常駐しています。";
 const std::string kBootScratch = R"(C:\Boot.Ini.tarnwick.tmp)";
+const std::string kReplayScratch = kToolsFolder + "Boot.Ini.replay.tmp";
 
 // The sample file as the change to the Windows 2000 entry leaves it.
 const std::string kChanged =
@@ -31,31 +38,39 @@ class RestoreSequenceTest : public MainFormTest {
  public:
   TMainForm* form = nullptr;
 
+  void TearDown() override {
+    MainFormTest::TearDown();
+    seam::ReleaseNamedObjects();
+    seam::RemoveFolder(kBootScratch);
+    seam::RemoveFolder(kReplayScratch);
+  }
+
   void Begin(const std::string& bootFile) {
-    fake::PutFile(kBootIni, bootFile);
-    fake::PutFile(kMaster, bootFile);
+    seam::PutFile(kBootIni, bootFile);
+    seam::PutFile(kMaster, bootFile);
     form = Start();
   }
-  // The user's choice of the Windows 2000 entry, answered OK or Cancel. The fake's restart only
-  // records the request: a choice with OK leaves the change pending, as a refused restart does.
+  // The user's choice of the Windows 2000 entry, answered OK or Cancel. The seam's restart only
+  // succeeds, and no end of the session follows: a choice with OK leaves the change pending, as a
+  // refused restart does.
   void Choose(int answer) {
-    fake::AnswerMessageBox(answer);
+    seam::AnswerMessageBoxes(answer);
     Pick(form, kChooseWin2000);
   }
   void Restart() { form = StartAgain(); }
   void Undo() { Pick(form, ::Texts().UndoItem); }
-  static void Edit(const std::string& bytes) { fake::PutFile(kBootIni, bytes); }
+  static void Edit(const std::string& bytes) { seam::PutFile(kBootIni, bytes); }
   static void EditValue(const char* key, const std::string& value) {
     TIniFile(kBootIni).WriteString("boot loader", key, value);
   }
 
   // The boot file is one whole file the row knows, and nothing of ours is left beside it.
   static void ExpectWhole(const std::vector<std::string>& wholeFiles) {
-    const auto boot = fake::FileBytes(kBootIni);
+    const auto boot = seam::FileBytes(kBootIni);
     ASSERT_TRUE(boot.has_value()) << "the boot file is missing";
     EXPECT_THAT(wholeFiles, ::testing::Contains(*boot)) << "the boot file is not a whole file: " << *boot;
-    for (const auto& path : fake::ListFiles())
-      EXPECT_NE(path.rfind("C:\\Boot.Ini.", 0), 0u) << path << " left beside the boot file";
+    for (const auto& path : seam::ListFiles("C:\\"))
+      EXPECT_NE(Upper(path).rfind("C:\\BOOT.INI.", 0), 0u) << path << " left beside the boot file";
   }
 };
 
@@ -126,9 +141,9 @@ std::vector<Sequence> Sequences() {
       {"3. the change's profile write cut short",
        kThreeEntries,
        [](T& t) {
-         fake::FailCall("WritePrivateProfileStringA", 2, 5, fake::FailKind::Partial);
+         seam::CutShort<plat::WritePrivateProfileStringA>(2, plat::ERROR_ACCESS_DENIED);
          t.Choose(plat::IDOK);
-         EXPECT_EQ(fake::PendingFailures(), 0);
+         EXPECT_EQ(seam::PendingFailures(), 0);
          T::ExpectWhole({kThreeEntries});
          t.Restart();
        },
@@ -138,9 +153,9 @@ std::vector<Sequence> Sequences() {
        kThreeEntries,
        [](T& t) {
          t.Choose(plat::IDOK);
-         fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial);
+         seam::CutShort<plat::CopyFileA>(1, plat::ERROR_ACCESS_DENIED);
          t.Restart();
-         EXPECT_EQ(fake::PendingFailures(), 0);
+         EXPECT_EQ(seam::PendingFailures(), 0);
          T::ExpectWhole({kChanged});
          t.Restart();
        },
@@ -149,12 +164,12 @@ std::vector<Sequence> Sequences() {
       {"4. a first write that breaks off, then another choice",
        kThreeEntries,
        [](T& t) {
-         fake::FailCall("WritePrivateProfileStringA", 1, 5, fake::FailKind::Partial);
+         seam::CutShort<plat::WritePrivateProfileStringA>(1, plat::ERROR_ACCESS_DENIED);
          t.Choose(plat::IDOK);
          T::ExpectWhole({kThreeEntries});
-         EXPECT_FALSE(fake::FileExists(kRestore));
+         EXPECT_FALSE(seam::FileExists(kRestore));
          t.Choose(plat::IDOK);
-         EXPECT_EQ(fake::FileBytes(kRestore), kThreeEntries);
+         EXPECT_EQ(seam::FileBytes(kRestore), kThreeEntries);
          t.Restart();
        },
        kThreeEntries,
@@ -163,9 +178,9 @@ std::vector<Sequence> Sequences() {
        kThreeEntries,
        [](T& t) {
          t.Choose(plat::IDOK);
-         fake::FailCall("DeleteFileA");
+         seam::Fail<plat::DeleteFileA>();
          t.Restart();
-         EXPECT_EQ(fake::PendingFailures(), 0);
+         EXPECT_EQ(seam::PendingFailures(), 0);
          T::ExpectWhole({kThreeEntries});
          t.Edit(kTimeout0ByHand);
          t.Restart();
@@ -184,7 +199,7 @@ std::vector<Sequence> Sequences() {
       {"7. the scratch name beside the boot file held by a folder",
        kThreeEntries,
        [](T& t) {
-         fake::AddDirectory(kBootScratch);
+         seam::MakeFolder(kBootScratch);
          t.Choose(plat::IDOK);
          T::ExpectWhole({kChanged});
          t.Restart();
@@ -194,7 +209,7 @@ std::vector<Sequence> Sequences() {
       {"7. the earlier scratch name in the program's folder held by a folder",
        kThreeEntries,
        [](T& t) {
-         fake::AddDirectory(R"(D:\Tools\Boot.Ini.replay.tmp)");
+         seam::MakeFolder(kReplayScratch);
          t.Choose(plat::IDOK);
          t.Edit(kChanged + kAdded);
          t.Restart();
@@ -206,8 +221,8 @@ std::vector<Sequence> Sequences() {
        [](T& t) {
          t.Choose(plat::IDOK);
          // Nothing deleted or written there: neither the copy nor its record goes.
-         fake::FailAlways("DeleteFileA");
-         fake::FailAlways("WriteFile");
+         seam::FailAlways<plat::DeleteFileA>();
+         seam::FailAlways<plat::WriteFile>();
          t.Restart();
          T::ExpectWhole({kThreeEntries});
          t.Restart();
@@ -218,11 +233,11 @@ std::vector<Sequence> Sequences() {
        kThreeEntries,
        [](T& t) {
          t.Choose(plat::IDOK);
-         fake::HoldNamedObjectElsewhere("Global\\Tarnwick2000.Resident");
-         fake::HoldNamedObjectElsewhere(InstallationObjectName(kExe));
+         seam::HoldNamedObject("Global\\Tarnwick2000.Resident");
+         seam::HoldNamedObject(InstallationObjectName(kExe));
          StartTarnwick();  // the other session's process: the running copy's form stays
          T::ExpectWhole({kChanged});
-         EXPECT_TRUE(fake::FileExists(kRestore));
+         EXPECT_TRUE(seam::FileExists(kRestore));
          t.Undo();
        },
        kThreeEntries,
@@ -231,8 +246,8 @@ std::vector<Sequence> Sequences() {
        kThreeEntries,
        [](T& t) {
          t.Choose(plat::IDOK);
-         fake::HoldNamedObjectElsewhere("Global\\Tarnwick2000.Resident");
-         fake::HoldNamedObjectElsewhere(InstallationObjectName(R"(E:\Other\tarnwick.exe)"));
+         seam::HoldNamedObject("Global\\Tarnwick2000.Resident");
+         seam::HoldNamedObject(InstallationObjectName(R"(E:\Other\tarnwick.exe)"));
          DoneApplication();
          MainForm = nullptr;
          AboutBox = nullptr;
@@ -255,7 +270,7 @@ TEST_P(RestoreSequences, KeepTheUsersBytesAndNeverLeaveAPart) {
   ASSERT_THAT(NewTexts(), IsEmpty());
   row.steps(*this);
   ExpectWhole({row.bootAfter});
-  EXPECT_EQ(fake::FileBytes(kBootIni), row.bootAfter);
+  EXPECT_EQ(seam::FileBytes(kBootIni), row.bootAfter);
   const auto messages = NewTexts();
   ASSERT_EQ(messages.size(), row.messages.size()) << ::testing::PrintToString(messages);
   for (std::size_t i = 0; i < messages.size(); ++i) {

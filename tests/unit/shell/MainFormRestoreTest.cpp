@@ -5,15 +5,17 @@
 
 #include "classlib/IniFiles.h"
 #include "classlib/SysUtils.h"
+#include "platform/NamedObjects.h"
+#include "platform/NotifyArea.h"
 #include "platform/Platform.h"
-#include "platform/fake/FakeNls.h"
-#include "platform/fake/FakeNotify.h"
+#include "platform/Real.h"
 #include "shell/Entry.h"
-#include "unit/MainFormFixture.h"
 #include "unit/Replaced.h"
+#include "unit/shell/MainFormFixture.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
 
 namespace {
 
@@ -84,17 +86,17 @@ std::vector<Row> Rows() {
   const std::string bothByHand = Replaced(timeoutByHand, "default=" + kWinntKey, "default=C:\\");
   return {
       {"exactly the change", [] {}, kThreeEntries, Says::Nothing, Says::Undone},
-      {"the bytes before the change", [] { fake::PutFile(kBootIni, kThreeEntries); }, kThreeEntries, Says::Nothing,
+      {"the bytes before the change", [] { seam::PutFile(kBootIni, kThreeEntries); }, kThreeEntries, Says::Nothing,
        Says::Undone},
-      {"edited, both values still the change's", [=] { fake::PutFile(kBootIni, changed + kAddedLine); },
+      {"edited, both values still the change's", [=] { seam::PutFile(kBootIni, changed + kAddedLine); },
        kThreeEntries + kAddedLine, Says::ValuesPutBack, Says::ValuesPutBack},
-      {"edited, only default still the change's", [=] { fake::PutFile(kBootIni, timeoutByHand); },
+      {"edited, only default still the change's", [=] { seam::PutFile(kBootIni, timeoutByHand); },
        Replaced(kThreeEntries, "timeout=30", "timeout=10"), Says::DefaultPutBack, Says::DefaultPutBack},
-      {"edited, only timeout still the change's", [=] { fake::PutFile(kBootIni, defaultByHand); },
+      {"edited, only timeout still the change's", [=] { seam::PutFile(kBootIni, defaultByHand); },
        Replaced(defaultByHand, "timeout=0", "timeout=30"), Says::TimeoutPutBack, Says::TimeoutPutBack},
-      {"edited, neither value the change's", [=] { fake::PutFile(kBootIni, bothByHand); }, bothByHand, Says::Nothing,
+      {"edited, neither value the change's", [=] { seam::PutFile(kBootIni, bothByHand); }, bothByHand, Says::Nothing,
        Says::LeftAsItIs},
-      {"deleted", [] { fake::RemoveFile(kBootIni); }, kThreeEntries, Says::Nothing, Says::Undone},
+      {"deleted", [] { seam::RemoveFile(kBootIni); }, kThreeEntries, Says::Nothing, Says::Undone},
   };
 }
 
@@ -102,11 +104,12 @@ class MainFormRestoreTest : public MainFormTest, public ::testing::WithParamInte
  protected:
   void SetUp() override {
     MainFormTest::SetUp();
-    fake::SetAnsiCodePage(GetParam().codePage);
+    seam::AnswerAnsiCodePage(GetParam().codePage);
+    seam::Record<plat::ExitWindowsEx>();
     FSeenTexts = 0;
   }
-  // A fresh platform and application for the next row of a table: the last row's windows go
-  // before the fake is reset.
+  // A fresh seam and application for the next row of a table: the last row's windows go before
+  // the seam is reset.
   void FreshRow() {
     DoneApplication();
     MainForm = nullptr;
@@ -115,17 +118,19 @@ class MainFormRestoreTest : public MainFormTest, public ::testing::WithParamInte
   }
   void TearDown() override {
     MainFormTest::TearDown();
+    seam::ReleaseNamedObjects();
     ChooseLanguage();  // the Japanese system again, for the tests that follow
   }
 
   // A start on the sample file, then a change to the Windows 2000 entry whose restart did not end
-  // the program (the fake's restart only records the request): the change is pending.
+  // the program (the seam's restart succeeds and no end of the session follows): the change is
+  // pending.
   TMainForm* StartAndChange() {
     TMainForm* form = StartWithBootFile(kThreeEntries);
     Pick(form, Format(::Texts().EntryItem, "Windows 2000"));
-    EXPECT_TRUE(fake::RestartRequested());
-    EXPECT_EQ(fake::FileBytes(kBootIni), ChangedSample());
-    EXPECT_EQ(fake::FileBytes(kRestore), kThreeEntries);
+    EXPECT_THAT(seam::CallsTo("ExitWindowsEx"), ::testing::SizeIs(1));
+    EXPECT_EQ(seam::FileBytes(kBootIni), ChangedSample());
+    EXPECT_EQ(seam::FileBytes(kRestore), kThreeEntries);
     NewTexts();  // the confirmation
     return form;
   }
@@ -153,8 +158,8 @@ TEST_P(MainFormRestoreTest, EachRowAtTheNextStart) {
     row.between();
     TMainForm* form = StartAgain();
     EXPECT_EQ(NewTexts(), Expected(row.atStart, GetParam()));
-    EXPECT_EQ(fake::FileBytes(kBootIni), row.bootAfter);
-    EXPECT_FALSE(fake::FileExists(kRestore));
+    EXPECT_EQ(seam::FileBytes(kBootIni), row.bootAfter);
+    EXPECT_FALSE(seam::FileExists(kRestore));
     ASSERT_NE(form->EntryKeys(), nullptr);
     EXPECT_FALSE(ShowsPendingChange(form));
   }
@@ -169,8 +174,8 @@ TEST_P(MainFormRestoreTest, EachRowInTheUndo) {
     row.between();
     Pick(form, ::Texts().UndoItem);
     EXPECT_EQ(NewTexts(), Expected(row.inUndo, GetParam()));
-    EXPECT_EQ(fake::FileBytes(kBootIni), row.bootAfter);
-    EXPECT_FALSE(fake::FileExists(kRestore));
+    EXPECT_EQ(seam::FileBytes(kBootIni), row.bootAfter);
+    EXPECT_FALSE(seam::FileExists(kRestore));
     EXPECT_FALSE(ShowsPendingChange(form));
   }
 }
@@ -180,38 +185,38 @@ TEST_P(MainFormRestoreTest, EachRowInTheUndo) {
 // holding no change: the next start only deletes it.
 TEST_P(MainFormRestoreTest, UndoWhoseDeleteFailsLeavesNothingPending) {
   TMainForm* form = StartAndChange();
-  fake::FailCall("DeleteFileA");
+  seam::Fail<plat::DeleteFileA>();
   Pick(form, ::Texts().UndoItem);
-  EXPECT_EQ(fake::PendingFailures(), 0);
+  EXPECT_EQ(seam::PendingFailures(), 0);
   const auto texts = NewTexts();
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_THAT(texts[0], LocatedIn("src/boot/BootFile.cpp"));
-  EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
+  EXPECT_EQ(seam::FileBytes(kBootIni), kThreeEntries);
   EXPECT_FALSE(ShowsPendingChange(form));
   EXPECT_EQ(form->TrayIcon1->TipHelp(), "Tarnwick2000");
 
   StartAgain();
   EXPECT_THAT(NewTexts(), IsEmpty());
-  EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
-  EXPECT_FALSE(fake::FileExists(kRestore));
+  EXPECT_EQ(seam::FileBytes(kBootIni), kThreeEntries);
+  EXPECT_FALSE(seam::FileExists(kRestore));
 }
 
 // A refused write of the two values keeps the change pending: the boot file still holds it.
 TEST_P(MainFormRestoreTest, RefusedPartialWriteInTheUndoKeepsTheChangePending) {
   TMainForm* form = StartAndChange();
-  const std::string edited = *fake::FileBytes(kBootIni) + kAddedLine;
-  fake::PutFile(kBootIni, edited);
-  fake::FailCall("WritePrivateProfileStringA");
+  const std::string edited = *seam::FileBytes(kBootIni) + kAddedLine;
+  seam::PutFile(kBootIni, edited);
+  seam::Fail<plat::WritePrivateProfileStringA>();
   Pick(form, ::Texts().UndoItem);
-  EXPECT_EQ(fake::PendingFailures(), 0);
+  EXPECT_EQ(seam::PendingFailures(), 0);
   EXPECT_EQ(NewTexts(), std::vector<std::string>{Format(::Texts().Library.WriteError, kBootIni) + "."});
-  EXPECT_EQ(fake::FileBytes(kBootIni), edited);
-  EXPECT_EQ(fake::FileBytes(kRestore), kThreeEntries);
+  EXPECT_EQ(seam::FileBytes(kBootIni), edited);
+  EXPECT_EQ(seam::FileBytes(kRestore), kThreeEntries);
   EXPECT_TRUE(ShowsPendingChange(form));
 
   Pick(form, ::Texts().UndoItem);
   EXPECT_EQ(NewTexts(), std::vector<std::string>{GetParam().valuesPutBack});
-  EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries + kAddedLine);
+  EXPECT_EQ(seam::FileBytes(kBootIni), kThreeEntries + kAddedLine);
   EXPECT_FALSE(ShowsPendingChange(form));
 }
 
@@ -225,50 +230,60 @@ constexpr const char* kResidentName = "Global\\Tarnwick2000.Resident";
 // is the machine's) touches no file and makes no window or icon: it says so with ShowMessage's box
 // and ends with 0.
 TEST_P(MainFormRestoreTest, SecondStartOfTheSameInstallationSaysSoAndTouchesNothing) {
-  fake::PutFile(kBootIni, ChangedSample());
-  fake::PutFile(kRestore, kThreeEntries);
-  fake::PutFile(kRecord, "recorded");
-  fake::HoldNamedObjectElsewhere(kResidentName);
-  fake::HoldNamedObjectElsewhere(InstallationObjectName(kExe));
-  fake::ClearCalls();
+  seam::PutFile(kBootIni, ChangedSample());
+  seam::PutFile(kRestore, kThreeEntries);
+  seam::PutFile(kRecord, "recorded");
+  seam::HoldNamedObject(kResidentName);
+  seam::HoldNamedObject(InstallationObjectName(kExe));
+  const char* ops[] = {"CreateFileA", "CopyFileA", "DeleteFileA", "MoveFileExA", "ReplaceFileA", "SetFileAttributesA",
+                       "GetPrivateProfileStringA", "WritePrivateProfileStringA", "CreateWindowExA"};
+  for (const char* op : ops) seam::Record(op);
+  seam::Record<plat::CreateMutexA>();
+  seam::WatchNotifyIcons();
+  seam::WatchNamedObjects();
   EXPECT_EQ(RunTarnwick(), 0);
-  ASSERT_EQ(fake::MessageBoxes().size(), 1u);
-  EXPECT_EQ(fake::MessageBoxes()[0].text, GetParam().alreadyRunning);
-  EXPECT_EQ(fake::MessageBoxes()[0].caption, "Tarnwick 2000");
-  EXPECT_EQ(fake::MessageBoxes()[0].type, plat::MB_OK);
-  EXPECT_EQ(fake::MessageBoxes()[0].owner, nullptr);
-  EXPECT_THAT(fake::Windows(), IsEmpty());
-  EXPECT_THAT(fake::NotifyCalls(), IsEmpty());
-  EXPECT_THAT(fake::CallsTo("CreateMutexA"), ElementsAre(std::string("CreateMutexA(") + kResidentName + ")",
-                                                         "CreateMutexA(" + InstallationObjectName(kExe) + ")"));
-  for (const char* op : {"CreateFileA", "CopyFileA", "DeleteFileA", "MoveFileExA", "ReplaceFileA", "SetFileAttributesA",
-                         "GetPrivateProfileStringA", "WritePrivateProfileStringA", "CreateWindowExA"})
-    EXPECT_THAT(fake::CallsTo(op), IsEmpty()) << op;
-  EXPECT_THAT(fake::ListFiles(), ::testing::UnorderedElementsAre(kBootIni, kRestore, kRecord));
-  EXPECT_EQ(fake::OpenNamedObjects(), 0) << "the handles to the objects were not closed";
+  MainForm = nullptr;
+  AboutBox = nullptr;
+  ASSERT_EQ(seam::MessageBoxes().size(), 1u);
+  EXPECT_EQ(seam::MessageBoxes()[0].text, GetParam().alreadyRunning);
+  EXPECT_EQ(seam::MessageBoxes()[0].caption, "Tarnwick 2000");
+  EXPECT_EQ(seam::MessageBoxes()[0].type, plat::MB_OK);
+  EXPECT_EQ(seam::MessageBoxes()[0].owner, nullptr);
+  EXPECT_THAT(seam::NotifyCalls(), IsEmpty());
+  EXPECT_THAT(seam::CallsTo("CreateMutexA"), ElementsAre(std::string("CreateMutexA(null, 0, ") + kResidentName + ")",
+                                                         "CreateMutexA(null, 0, " + InstallationObjectName(kExe) + ")"));
+  for (const char* op : ops) EXPECT_THAT(seam::CallsTo(op), IsEmpty()) << op;
+  EXPECT_THAT(seam::ListFiles(kToolsFolder), UnorderedElementsAre(kExe, kRestore, kRecord));
+  EXPECT_EQ(seam::FileBytes(kBootIni), ChangedSample());
+  EXPECT_EQ(seam::FileBytes(kRestore), kThreeEntries);
+  EXPECT_EQ(seam::FileBytes(kRecord), "recorded");
+  EXPECT_EQ(seam::OpenNamedObjects(), 0) << "the handles to the objects were not closed";
 }
 
 // The first start holds both objects while it runs, so a second finds them; it lets go at its end.
 TEST_P(MainFormRestoreTest, FirstStartHoldsTheObjectsUntilItEnds) {
   // A start without the master backup: the objects are looked at while its first-start message is open.
-  fake::PutFile(kBootIni, kThreeEntries);
+  seam::PutFile(kBootIni, kThreeEntries);
   int foundWhileRunning = 0;
-  fake::OnMessageBox([&](const fake::MessageBoxCall&) {
+  seam::Answer<plat::MessageBoxA>([&](plat::HWND, plat::LPCSTR, plat::LPCSTR, plat::UINT) {
     for (const std::string& name : {std::string(kResidentName), InstallationObjectName(kExe)}) {
-      const plat::HANDLE second = plat::CreateMutexA(nullptr, plat::FALSE, name.c_str());
-      foundWhileRunning += plat::GetLastError() == plat::ERROR_ALREADY_EXISTS;
-      plat::CloseHandle(second);
+      const plat::HANDLE second = plat::real::CreateMutexA(nullptr, plat::FALSE, name.c_str());
+      foundWhileRunning += plat::real::GetLastError() == plat::ERROR_ALREADY_EXISTS;
+      plat::real::CloseHandle(second);
     }
     return plat::IDOK;
   });
+  seam::WatchNamedObjects();
   EXPECT_EQ(RunTarnwick(), 0);
   MainForm = nullptr;
   AboutBox = nullptr;
   EXPECT_EQ(foundWhileRunning, 2);
-  EXPECT_EQ(fake::OpenNamedObjects(), 0);
-  const plat::HANDLE later = plat::CreateMutexA(nullptr, plat::FALSE, kResidentName);
-  EXPECT_EQ(plat::GetLastError(), plat::ERROR_SUCCESS);
-  plat::CloseHandle(later);
+  EXPECT_EQ(seam::OpenNamedObjects(), 0);
+  for (const std::string& name : {std::string(kResidentName), InstallationObjectName(kExe)}) {
+    const plat::HANDLE later = plat::real::CreateMutexA(nullptr, plat::FALSE, name.c_str());
+    EXPECT_EQ(plat::real::GetLastError(), plat::ERROR_SUCCESS) << name << " still held";
+    plat::real::CloseHandle(later);
+  }
 }
 
 // An object that could not be made decides nothing and the start goes on, unless it was refused:
@@ -285,20 +300,23 @@ TEST_P(MainFormRestoreTest, ObjectThatCannotBeMade) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.error) + (c.heldUnderThePlainName ? ", held under the plain name" : ""));
     FreshRow();
-    fake::PutFile(kBootIni, kThreeEntries);
-    fake::PutFile(kMaster, kThreeEntries);
-    if (c.heldUnderThePlainName) fake::HoldNamedObjectElsewhere("Tarnwick2000.Resident");
-    fake::FailCall("CreateMutexA", 1, c.error);
+    seam::PutFile(kBootIni, kThreeEntries);
+    seam::PutFile(kMaster, kThreeEntries);
+    seam::ReleaseNamedObjects();
+    if (c.heldUnderThePlainName) seam::HoldNamedObject("Tarnwick2000.Resident");
+    seam::Record<plat::CreateMutexA, plat::CreateWindowExA>();
+    seam::WatchNotifyIcons();
+    seam::Fail<plat::CreateMutexA>(1, c.error);
     EXPECT_EQ(RunTarnwick(), 0);
     MainForm = nullptr;
     AboutBox = nullptr;
-    EXPECT_EQ(fake::PendingFailures(), 0);
+    EXPECT_EQ(seam::PendingFailures(), 0);
     if (c.error == plat::ERROR_INVALID_NAME) {
-      EXPECT_EQ(fake::CallsTo("CreateMutexA").at(1), "CreateMutexA(Tarnwick2000.Resident)");
+      EXPECT_EQ(seam::CallsTo("CreateMutexA").at(1), "CreateMutexA(null, 0, Tarnwick2000.Resident)");
     }
-    EXPECT_EQ(fake::MessageBoxes().size(), c.runs ? 0u : 1u);
-    EXPECT_EQ(fake::NotifyCalls().empty(), !c.runs) << "an icon was added by a start that should have ended";
-    EXPECT_EQ(fake::CallsTo("CreateWindowExA").empty(), !c.runs);
+    EXPECT_EQ(seam::MessageBoxes().size(), c.runs ? 0u : 1u);
+    EXPECT_EQ(seam::NotifyCalls().empty(), !c.runs) << "an icon was added by a start that should have ended";
+    EXPECT_EQ(seam::CallsTo("CreateWindowExA").empty(), !c.runs);
   }
 }
 

@@ -1,6 +1,8 @@
 // What the main window is as a window: its stored layout, hidden while resident, its close box.
+#include "platform/IdleSteps.h"
 #include "platform/Platform.h"
-#include "unit/MainFormFixture.h"
+#include "platform/Real.h"
+#include "unit/shell/MainFormFixture.h"
 
 using ::testing::IsEmpty;
 
@@ -42,26 +44,34 @@ TEST_F(MainFormTest, StoredLayoutOfTheMainWindow) {
   for (int i = 0; i < 9; ++i) EXPECT_EQ(items->Items(i), expected[i]) << i;
 }
 
+// The steps run inside the program's own loop: once Start's loop has ended, the application stays
+// terminated and a second Run() would dispatch nothing, so the close would never be handled.
 TEST_F(MainFormTest, MainWindowStaysHiddenWhileTheLoopRuns) {
+  seam::Record<plat::ShowWindow, plat::PostQuitMessage>();
+  seam::RunAtIdle({[] { plat::PostMessageA(MainForm->Handle(), plat::WM_SYSCOMMAND, plat::SC_CLOSE, 0); }});
   TMainForm* form = StartWithBootFile(kThreeEntries);
-  Application->SetShowMainForm(false);
-  fake::ClearCalls();
-  plat::PostMessageA(form->Handle(), plat::WM_SYSCOMMAND, plat::SC_CLOSE, 0);
-  Application->Run();
+  EXPECT_FALSE(seam::LoopEndedIdle()) << "the close did not end the loop";
   EXPECT_TRUE(Application->Terminated());
-  EXPECT_FALSE(fake::Window(form->Handle())->visible);
-  EXPECT_THAT(fake::CallsTo("ShowWindow"), IsEmpty());
+  EXPECT_THAT(seam::CallsTo("PostQuitMessage"), ::testing::ElementsAre("PostQuitMessage(0)"));
+  EXPECT_FALSE(plat::real::IsWindowVisible(form->Handle()));
+  EXPECT_THAT(seam::CallsTo("ShowWindow"), IsEmpty());
 }
 
 // The close box of the shown window ends the program as "常駐終了" does.
 TEST_F(MainFormTest, CloseBoxOfTheShownWindowEndsTheProgram) {
-  TMainForm* form = StartWithBootFile(kThreeEntries);
-  Application->SetShowMainForm(false);
-  form->miReboot->Click();
-  Application->ProcessMessages();
-  ASSERT_TRUE(fake::Window(form->Handle())->visible);
-  plat::PostMessageA(form->Handle(), plat::WM_SYSCOMMAND, plat::SC_CLOSE, 0);
-  Application->Run();
+  bool shown = false;
+  seam::Record<plat::PostQuitMessage>();
+  seam::RunAtIdle({[] { MainForm->miReboot->Click(); },
+                   [&] {
+                     shown = plat::real::IsWindowVisible(MainForm->Handle());
+                     plat::PostMessageA(MainForm->Handle(), plat::WM_SYSCOMMAND, plat::SC_CLOSE, 0);
+                   }});
+  seam::PutFile(kBootIni, kThreeEntries);
+  seam::PutFile(kMaster, kThreeEntries);
+  StartTarnwick();  // not Start(): the window was shown, and closing the main window only ends the loop
+  EXPECT_TRUE(shown) << "the restart item did not show the window";
+  EXPECT_FALSE(seam::LoopEndedIdle()) << "the close box did not end the loop";
   EXPECT_TRUE(Application->Terminated());
-  EXPECT_EQ(form->EntryKeys(), nullptr);  // FormClose ran
+  EXPECT_THAT(seam::CallsTo("PostQuitMessage"), ::testing::ElementsAre("PostQuitMessage(0)"));
+  EXPECT_EQ(MainForm->EntryKeys(), nullptr);  // FormClose ran
 }
