@@ -127,10 +127,12 @@ TEST_P(LibraryTexts_Shown, EveryTextComesFromTheTable) {
        Format(t.WriteError, std::string(R"(C:\x.ini)"))},
       {"refused icon",
        [] {
-         TTrayIcon icon(nullptr);
-         LoadMainIcon(icon.Icon());
+         // Owned, so that the shared callback window goes with it and later tests make their own.
+         TComponent owner(nullptr);
+         auto* icon = new TTrayIcon(&owner);
+         LoadMainIcon(icon->Icon());
          seam::Fail<plat::Shell_NotifyIconA>();
-         return ErrorOf([&] { icon.SetVisible(true); });
+         return ErrorOf([&] { icon->SetVisible(true); });
        },
        t.TrayError},
       {"version info not on a form",
