@@ -19,6 +19,11 @@ int Cells(int pixels, int cell) { return cell > 0 ? pixels / cell : 0; }
 
 int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
+bool HasBar(TScrollStyle style, int bar) {
+  if (bar == plat::SB_VERT) return style == ssVertical || style == ssBoth;
+  return style == ssHorizontal || style == ssBoth;
+}
+
 }  // namespace
 
 TTextView::TTextView(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -74,13 +79,16 @@ void TTextView::WMSize(TMessage&) {
   CalcScrollRange();
 }
 
+// Windows shows a hidden standard scroll bar once it is given a range: a bar the choice leaves out
+// is never given one.
 void TTextView::CalcScrollRange() {
   int m = FLines->Count() - FVisibleLines;
   if (m <= 0) m = FVisibleLines;
-  plat::SetScrollRange(Handle(), plat::SB_VERT, 0, m, plat::TRUE);
+  if (HasBar(FScrollBar, plat::SB_VERT)) plat::SetScrollRange(Handle(), plat::SB_VERT, 0, m, plat::TRUE);
   long long h = static_cast<long long>(FLines->MaxLength()) - FVisibleCols;
   if (h <= 0) h = FVisibleCols;
-  plat::SetScrollRange(Handle(), plat::SB_HORZ, 0, ClampToInt(h + 1), plat::TRUE);
+  if (HasBar(FScrollBar, plat::SB_HORZ))
+    plat::SetScrollRange(Handle(), plat::SB_HORZ, 0, ClampToInt(h + 1), plat::TRUE);
 }
 
 void TTextView::SetTopLine(int line) {
@@ -89,7 +97,7 @@ void TTextView::SetTopLine(int line) {
   if (line < 0) line = 0;
   if (line > last) line = last;
   if (FLines->Count() <= FVisibleLines) line = 0;
-  plat::SetScrollPos(Handle(), plat::SB_VERT, line, plat::TRUE);
+  if (HasBar(FScrollBar, plat::SB_VERT)) plat::SetScrollPos(Handle(), plat::SB_VERT, line, plat::TRUE);
   FTopLine = line;
   Invalidate();
 }
@@ -100,7 +108,7 @@ void TTextView::SetLeftCol(int col) {
   if (col < 0) col = 0;
   if (col > last) col = ClampToInt(last);
   if (col < 0) col = 0;
-  plat::SetScrollPos(Handle(), plat::SB_HORZ, col, plat::TRUE);
+  if (HasBar(FScrollBar, plat::SB_HORZ)) plat::SetScrollPos(Handle(), plat::SB_HORZ, col, plat::TRUE);
   FLeftCol = col;
   Invalidate();
 }

@@ -1,0 +1,20 @@
+#pragma once
+// The pictures the code under test copies with BitBlt: WatchBlits() answers it, forwarding each
+// call, and notes where the picture came from and went to (a window's DC or a bitmap's).
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace seam {
+
+struct Blit {
+  plat::HWND toWindow;  // the window of the target DC; null for a memory DC
+  bool fromOffScreen;   // the source is a memory DC (a bitmap)
+  int x, y, width, height, sourceX, sourceY;
+  plat::DWORD rop;
+};
+
+void WatchBlits();  // from now until Reset; forgets the copies before
+const std::vector<Blit>& Blits();
+
+}  // namespace seam

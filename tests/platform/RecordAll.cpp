@@ -1,0 +1,13 @@
+#include "RecordAll.h"
+
+#include "Seam.h"
+
+namespace seam {
+
+void RecordAll() {
+#define SEAM_RECORD(R, Name, Params, Args) detail::slot<plat::Name>.recorded = true;
+  PLAT_CALLS(SEAM_RECORD)
+#undef SEAM_RECORD
+}
+
+}  // namespace seam
