@@ -4,7 +4,7 @@
 
 namespace plat {
 
-// Error codes that the fake reports and the program may meet.
+// Error codes that the program meets and the tests inject.
 constexpr DWORD ERROR_SUCCESS = 0;
 constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
 constexpr DWORD ERROR_PATH_NOT_FOUND = 3;

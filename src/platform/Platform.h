@@ -1,8 +1,8 @@
 #pragma once
 // The one door to the operating system: every Windows call of the program and its class library,
-// with the Win32 names and argument orders. Windows builds forward to the real API (win32/),
-// the native build links the in-memory simulation (fake/). PLAT_CALLS lists every function of the
-// seam (platform/Calls.h).
+// with the Win32 names and argument orders. The programs forward to the real API (win32/); the
+// unit tests link an implementation of their own that forwards too and can record, fail or answer
+// a call (tests/platform/). PLAT_CALLS lists every function of the seam (platform/Calls.h).
 #include "platform/Com.h"
 #include "platform/Gdi.h"
 #include "platform/Icon.h"

@@ -1,7 +1,8 @@
 #pragma once
-// What the file calls do to a file that exists already, with Windows' answers. The native tests
-// run them against the fake platform, the end-to-end probe against Wine's own functions as a plain
-// user. Where Wine is laxer than Windows the case says what Wine answers instead.
+// What the file calls do to a file that exists already, with Windows' answers. The unit tests run
+// them through the tests' seam (which refuses as Windows does), the end-to-end probe against
+// Wine's own functions as a plain user. Where Wine is laxer than Windows the case says what Wine
+// answers instead.
 #include <functional>
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // Profile-file cases the boot file meets, with the answers of the real profile functions. The
-// native tests run them against the fake platform, the end-to-end probe against Wine's own
-// functions; both must give exactly these answers.
+// unit tests run them through the tests' seam, the end-to-end probe against Wine's own functions
+// as a plain user; both must give exactly these answers.
 #include <functional>
 #include <string>
 #include <string_view>

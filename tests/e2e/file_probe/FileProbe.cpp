@@ -1,5 +1,5 @@
 // Runs the shared file cases against the real file functions (Wine's, in the end-to-end run), the
-// same table the unit tests run against the fake. Prints one line per case and exits with the
+// same table the unit tests run through their seam. Prints one line per case and exits with the
 // number of cases whose answer differs from Windows', or from Wine's where the case marks Wine
 // laxer. Run it as a user who cannot write read-only files: root may.
 #include <cstdio>

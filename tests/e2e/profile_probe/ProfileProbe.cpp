@@ -1,5 +1,5 @@
 // Runs the shared profile cases against the real profile functions (Wine's, in the end-to-end
-// run), the same table the unit tests run against the fake. Prints one line per case and exits
+// run), the same table the unit tests run through their seam. Prints one line per case and exits
 // with the number of cases whose answer differs. Run it as a user who cannot write read-only
 // files: root may.
 #include <cstdio>

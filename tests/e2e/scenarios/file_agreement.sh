@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The file cases that the unit tests run against the fake (copy, create, move and delete over a
+# The file cases that the unit tests run through their seam (copy, create, move and delete over a
 # read-only, hidden or system file), run against Wine's own file functions by a plain user: both
 # must give the table's answers; where Wine is laxer than Windows the table says so.
 set -euo pipefail

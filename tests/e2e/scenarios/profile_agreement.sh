@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The profile cases that the unit tests run against the fake, run against Wine's own profile
+# The profile cases that the unit tests run through their seam, run against Wine's own profile
 # functions: both must give the table's answers. Run by a plain user, who meets the refusals of a
 # read-only file that a Windows user meets (root may write any file).
 set -euo pipefail
