@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "AllocationFailure.h"
+#include "unit/AllocationFailure.h"
 #include "textview/TvStringList.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "AllocationFailure.h"
+#include "unit/AllocationFailure.h"
 #include "textview/Folding.h"
 
 namespace {
