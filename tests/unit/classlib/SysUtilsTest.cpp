@@ -17,7 +17,7 @@ TEST(SysUtils_Located, NamesTheSourcePathAndLine) {
     RaiseLocated();
     FAIL();
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Exception occured at tests/unit/SysUtilsTest.cpp(" + std::to_string(__LINE__ - 3) + ").");
+    EXPECT_EQ(e.Message(), "Exception occured at tests/unit/classlib/SysUtilsTest.cpp(" + std::to_string(__LINE__ - 3) + ").");
   }
 }
 
