@@ -92,7 +92,7 @@ class MainFormChangeTest : public MainFormTest {
   static void RecordChange() {
     seam::Record<plat::CopyFileA, plat::MoveFileExA, plat::DeleteFileA, plat::ReplaceFileA, plat::MessageBoxA,
                  plat::WritePrivateProfileStringA, plat::OpenProcessToken, plat::LookupPrivilegeValueA,
-                 plat::AdjustTokenPrivileges, plat::ExitWindowsEx, plat::Shell_NotifyIconA>();
+                 plat::AdjustTokenPrivileges, plat::CloseHandle, plat::ExitWindowsEx, plat::Shell_NotifyIconA>();
   }
   static bool TokenOrRestartCalled() {
     return !seam::CallsTo("OpenProcessToken").empty() || !seam::CallsTo("ExitWindowsEx").empty();
@@ -152,11 +152,13 @@ TEST_F(MainFormChangeTest, ChangeFromTheMenuMakesItsCallsInThisOrder) {
                   "WritePrivateProfileStringA(boot loader, timeout, 0, C:\\Boot.Ini.tarnwick.tmp)",
                   "WritePrivateProfileStringA(boot loader, default, multi(0)disk(0)rdisk(0)partition(2)\\WINNT, "
                   "C:\\Boot.Ini.tarnwick.tmp)",
+                  "CloseHandle(ptr)", "CloseHandle(ptr)",  // the scratch copy read, the record written
                   "MoveFileExA(C:\\Tools\\Boot.Ini.change.tmp, C:\\Tools\\Boot.Ini.change, 9)",
                   "ReplaceFileA(C:\\Boot.Ini, C:\\Boot.Ini.tarnwick.tmp, null, 0, null, null)",
                   "OpenProcessToken(ptr, 40, ptr)",  // TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY
                   "LookupPrivilegeValueA(null, SeShutdownPrivilege, ptr)",
-                  "AdjustTokenPrivileges(ptr, 0, ptr, 0, null, null)", "ExitWindowsEx(2, 0)",
+                  "AdjustTokenPrivileges(ptr, 0, ptr, 0, null, null)", "CloseHandle(ptr)",  // the token
+                  "ExitWindowsEx(2, 0)",
                   "Shell_NotifyIconA(1, ptr)"));  // NIM_MODIFY
   EXPECT_TRUE(seam::ShutdownPrivilegeEnabled()) << "the shutdown privilege alone, enabled";
   EXPECT_EQ(seam::OpenTokens(), 0);
