@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "Crash.h"
 #include "Menus.h"
 #include "NamedObjects.h"
 #include "Seam.h"
@@ -96,6 +97,7 @@ struct Call {
       plat::real::SetLastError(failure->error);
       if constexpr (requires { Rule<F>::Cut(arguments...); })
         if (failure->cut) return Rule<F>::Cut(arguments...);
+      if constexpr (requires { Rule<F>::Failed(arguments...); }) return Rule<F>::Failed(arguments...);
       return FailedResult<R>(name, failure->error);
     }
     if (s.answer) return s.answer(arguments...);
@@ -119,6 +121,10 @@ void SlotBase::Clear() {
 
 const Injection* SlotBase::Due() {
   const Injection* result = nullptr;
+  if (recorded && CrashDue()) {
+    due = {0, plat::ERROR_WRITE_FAULT, false};
+    return &due;
+  }
   for (auto i = injections.begin(); i != injections.end();) {
     if (i->countdown == 0) {
       due = *i;
@@ -188,6 +194,7 @@ std::vector<MessageBox>& Boxes() {
 void Reset() {
   for (const auto& named : kNamed) named.slot->Clear();
   ClearCalls();
+  detail::ClearCrash();
   Boxes().clear();
   Answer<plat::ExitWindowsEx>([](plat::UINT, plat::DWORD) { return plat::TRUE; });
   Answer<plat::ShellExecuteA>([](plat::HWND, plat::LPCSTR, plat::LPCSTR, plat::LPCSTR, plat::LPCSTR, int) {
@@ -228,7 +235,7 @@ void ClearCalls() { detail::Record().clear(); }
 void AddCall(const std::string& call) { detail::Record().push_back(call); }
 
 int PendingFailures() {
-  int pending = 0;
+  int pending = detail::CrashPending();
   for (const auto& named : kNamed)
     for (const auto& injection : named.slot->injections) pending += injection.countdown > 0;
   return pending;
@@ -236,6 +243,7 @@ int PendingFailures() {
 
 void ClearFailures() {
   for (const auto& named : kNamed) named.slot->injections.clear();
+  detail::ClearCrash();
 }
 
 }  // namespace seam

@@ -59,3 +59,18 @@ template <auto& F>
 inline constexpr bool kCuttable = requires { Rule<F>::Cut; };
 
 }  // namespace seam::detail
+
+namespace seam::detail {
+
+// A profile read that fails answers as Windows does when it cannot read the file: the default,
+// trailing blanks dropped, with the error set (ProfileRead.cpp).
+template <>
+struct Rule<plat::GetPrivateProfileStringA> {
+  static plat::DWORD Refusal(plat::LPCSTR, plat::LPCSTR, plat::LPCSTR, plat::LPSTR, plat::DWORD, plat::LPCSTR) {
+    return 0;
+  }
+  static plat::DWORD Failed(plat::LPCSTR section, plat::LPCSTR key, plat::LPCSTR fallback, plat::LPSTR out,
+                            plat::DWORD size, plat::LPCSTR file);
+};
+
+}  // namespace seam::detail

@@ -5,9 +5,11 @@
 #include "common/FileCases.h"
 #include "common/ProfileCases.h"
 #include "platform/GdiLedger.h"
+#include "platform/Crash.h"
 #include "platform/IdleSteps.h"
 #include "platform/NamedObjects.h"
 #include "platform/Platform.h"
+#include "platform/Shutdown.h"
 #include "platform/VersionInfo.h"
 #include "unit/SeamFixture.h"
 
@@ -218,6 +220,66 @@ TEST_F(Seam, ChangesToAnExistingFileFollowWindowsRules) {
   files.write = [](const std::string& path, const std::string& bytes) { seam::PutFile(path, bytes); };
   files.read = [](const std::string& path) { return seam::FileBytes(path).value_or("(none)"); };
   for (const auto& c : filecases::All()) EXPECT_EQ(filecases::Run(c, Path(""), files), c.windows) << c.name;
+}
+
+// A crash fails the nth recorded call and every recorded one after it, whatever its function, and
+// changes nothing; what is not recorded still goes through.
+TEST_F(Seam, ACrashFailsEveryRecordedCallFromTheNthOn) {
+  seam::PutFile(Path("a"), "old");
+  seam::Record<plat::CopyFileA, plat::DeleteFileA>();
+  seam::CrashAt(2);
+  EXPECT_EQ(seam::PendingFailures(), 1);
+  EXPECT_TRUE(plat::CopyFileA(Path("a").c_str(), Path("b").c_str(), plat::FALSE));
+  EXPECT_FALSE(seam::Crashed());
+  EXPECT_FALSE(plat::DeleteFileA(Path("b").c_str()));
+  EXPECT_EQ(plat::GetLastError(), plat::ERROR_WRITE_FAULT);
+  EXPECT_TRUE(seam::Crashed());
+  EXPECT_EQ(seam::PendingFailures(), 0);
+  EXPECT_FALSE(plat::CopyFileA(Path("a").c_str(), Path("c").c_str(), plat::FALSE));
+  EXPECT_TRUE(plat::MoveFileExA(Path("b").c_str(), Path("d").c_str(), 0)) << "not recorded: not crashed";
+  EXPECT_EQ(seam::FileBytes(Path("d")), "old");
+  EXPECT_FALSE(seam::FileExists(Path("c")));
+  seam::ClearFailures();
+  EXPECT_FALSE(seam::Crashed());
+  EXPECT_TRUE(plat::DeleteFileA(Path("d").c_str()));
+}
+
+// A profile read that fails gives the default, as Windows does for a file it cannot read, and the error.
+TEST_F(Seam, AFailedProfileReadGivesTheDefault) {
+  seam::PutFile(Path("a.ini"), "[s]\r\nk=value\r\n");
+  seam::Fail<plat::GetPrivateProfileStringA>(1, plat::ERROR_ACCESS_DENIED);
+  char text[16] = "xxxxxxxxxxxxxxx";
+  EXPECT_EQ(plat::GetPrivateProfileStringA("s", "k", "none  ", text, sizeof text, Path("a.ini").c_str()), 4u);
+  EXPECT_STREQ(text, "none");
+  EXPECT_EQ(plat::GetLastError(), plat::ERROR_ACCESS_DENIED);
+  EXPECT_EQ(plat::GetPrivateProfileStringA("s", "k", "none", text, sizeof text, Path("a.ini").c_str()), 5u);
+  EXPECT_STREQ(text, "value");
+}
+
+// The privilege counts as enabled only when the system assigned it, and every token is followed
+// until it is closed.
+TEST_F(Seam, ShutdownWatchTellsAnAssignedPrivilegeAndOpenTokens) {
+  for (const bool assigned : {true, false}) {
+    SCOPED_TRACE(assigned);
+    seam::Reset();
+    seam::WatchShutdown();
+    if (!assigned) seam::AnswerPrivilegeNotAssigned();
+    plat::HANDLE token = nullptr;
+    ASSERT_TRUE(plat::OpenProcessToken(plat::GetCurrentProcess(),
+                                       plat::TOKEN_ADJUST_PRIVILEGES | plat::TOKEN_QUERY, &token));
+    EXPECT_EQ(seam::OpenTokens(), 1);
+    plat::TOKEN_PRIVILEGES privileges{};
+    privileges.PrivilegeCount = 1;
+    privileges.Privileges[0].Attributes = plat::SE_PRIVILEGE_ENABLED;
+    ASSERT_TRUE(plat::LookupPrivilegeValueA(nullptr, plat::SE_SHUTDOWN_NAME, &privileges.Privileges[0].Luid));
+    EXPECT_TRUE(plat::AdjustTokenPrivileges(token, plat::FALSE, &privileges, 0, nullptr, nullptr));
+    EXPECT_EQ(seam::ShutdownPrivilegeEnabled(), assigned);
+    EXPECT_TRUE(plat::CloseHandle(token));
+    EXPECT_EQ(seam::OpenTokens(), 0);
+    EXPECT_FALSE(seam::RestartRequested());
+    EXPECT_TRUE(plat::ExitWindowsEx(plat::EWX_REBOOT, 0));
+    EXPECT_TRUE(seam::RestartRequested());
+  }
 }
 
 class ProfileAgreement : public SeamTest, public ::testing::WithParamInterface<profilecases::Case> {};

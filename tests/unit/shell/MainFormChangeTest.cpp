@@ -5,83 +5,133 @@
 #include <set>
 
 #include "classlib/IniFiles.h"
+#include "platform/Crash.h"
+#include "platform/NotifyArea.h"
 #include "platform/Platform.h"
-#include "platform/fake/FakeNotify.h"
-#include "unit/MainFormFixture.h"
+#include "platform/Shutdown.h"
 #include "unit/Replaced.h"
+#include "unit/shell/MainFormFixture.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
 
-constexpr plat::DWORD kWindowsXP = 0x0A280105;    // build 2600, 5.1
-constexpr plat::DWORD kWindows98 = 0xC0000A04;    // 4.10, platform bit set
+constexpr plat::DWORD kWindowsXP = 0x0A280105;  // build 2600, 5.1
+constexpr plat::DWORD kWindows98 = 0xC0000A04;  // 4.10, platform bit set
 
 std::string ReadBootValue(const std::string& section, const std::string& key) {
   return TIniFile(kBootIni).ReadString(section, key, "(none)");
 }
+
+// The functions whose failure the program reports or works around: those a sweep fails in turn.
+const std::vector<std::string> kFailable = {
+    "AdjustTokenPrivileges", "AppendMenuA", "CopyFileA", "CopyIcon", "CreateCompatibleBitmap", "CreateDIBSection",
+    "CreateFileA", "CreateFontA", "CreateFontIndirectA", "CreateIconFromResourceEx", "CreateMutexA",
+    "CreatePopupMenu", "CreateWindowExA", "DeleteFileA", "DestroyWindow", "ExitWindowsEx", "GetCPInfo", "GetDC",
+    "GetFileAttributesA", "GetFileVersionInfoA", "GetFileVersionInfoSizeA", "GetModuleFileNameA",
+    "GetPrivateProfileStringA", "LookupPrivilegeValueA", "MessageBoxA", "MoveFileExA", "MultiByteToWideChar",
+    "OpenProcessToken", "PostMessageA", "ReadFile", "RegisterClassA", "RegisterWindowMessageA", "ReplaceFileA",
+    "SHGetPathFromIDListA", "SetFileAttributesA", "ShellExecuteA", "Shell_NotifyIconA", "TrackPopupMenu",
+    "VerQueryValueA", "WriteFile", "WritePrivateProfileStringA"};
+
+// The calls that touch the boot file, its copies and the record. A crash at any other call leaves
+// the files as a crash at the next of these does, since every one after it fails.
+const std::vector<std::string> kFileCalls = {"CopyFileA",         "MoveFileExA",       "DeleteFileA",
+                                             "ReplaceFileA",      "GetFileAttributesA", "SetFileAttributesA",
+                                             "CreateFileA",       "ReadFile",          "WriteFile",
+                                             "GetPrivateProfileStringA", "WritePrivateProfileStringA"};
+
+// The function of a recorded call.
+std::string Op(const std::string& call) { return call.substr(0, call.find('(')); }
 
 }  // namespace
 
 class MainFormChangeTest : public MainFormTest {
  protected:
   TMainForm* form = nullptr;
+  void SetUp() override {
+    MainFormTest::SetUp();
+    Watch();
+  }
+  void TearDown() override {
+    MainFormTest::TearDown();
+    seam::EndTaskbar();  // a failed test leaves no icon to the next
+  }
+  static void Watch() {
+    seam::WatchNotifyIcons();
+    seam::WatchShutdown();
+  }
+  static void SetVersion(plat::DWORD version) {
+    seam::Answer<plat::GetVersion>([version] { return version; });
+  }
+  // A fresh seam and application with no files, as at the start of a test.
+  void Fresh() {
+    DoneApplication();
+    MainForm = nullptr;
+    AboutBox = nullptr;
+    Application = new TApplication(nullptr);
+    seam::EndTaskbar();
+    seam::Reset();
+    seam::EmptyFolder(kToolsFolder);
+    seam::RemoveFile(kBootIni);
+    seam::AnswerProgramFile(kExe);
+    seam::EndLoopWhenIdle();
+    Watch();
+  }
   void StartOn(plat::DWORD version = kWindowsXP, const std::string& bootFile = kThreeEntries) {
-    fake::SetVersion(version);
+    SetVersion(version);
     form = StartWithBootFile(bootFile);
     ASSERT_THAT(Texts(), IsEmpty());
-    fake::ClearCalls();
+    seam::ClearCalls();
+  }
+  static void RecordAll(const std::vector<std::string>& names) {
+    for (const auto& name : names) seam::Record(name);
   }
   // The calls that take, confirm, write, restart and show a change, in the order made.
-  static std::vector<std::string> ChangeSequence() {
-    static const char* const ops[] = {"CopyFileA",        "MoveFileExA",           "DeleteFileA",      "ReplaceFileA",
-                                      "MessageBoxA",      "WritePrivateProfileStringA",
-                                      "OpenProcessToken", "LookupPrivilegeValueA", "AdjustTokenPrivileges",
-                                      "CloseHandle",      "ExitWindowsEx",         "Shell_NotifyIconA"};
-    std::vector<std::string> sequence;
-    for (const auto& call : fake::Calls())
-      for (const char* op : ops)
-        if (call.rfind(std::string(op) + "(", 0) == 0) sequence.push_back(call);
-    return sequence;
+  static void RecordChange() {
+    seam::Record<plat::CopyFileA, plat::MoveFileExA, plat::DeleteFileA, plat::ReplaceFileA, plat::MessageBoxA,
+                 plat::WritePrivateProfileStringA, plat::OpenProcessToken, plat::LookupPrivilegeValueA,
+                 plat::AdjustTokenPrivileges, plat::CloseHandle, plat::ExitWindowsEx, plat::Shell_NotifyIconA>();
   }
-  bool TokenOrRestartCalled() {
-    for (const auto& call : fake::Calls())
-      if (call.rfind("OpenProcessToken", 0) == 0 || call.rfind("ExitWindowsEx", 0) == 0) return true;
-    return false;
+  static bool TokenOrRestartCalled() {
+    return !seam::CallsTo("OpenProcessToken").empty() || !seam::CallsTo("ExitWindowsEx").empty();
   }
 };
 
 // A cancelled choice leaves nothing that a later start acts on: its restore copy goes.
 TEST_F(MainFormChangeTest, CancelWritesNothingAndLeavesNoRestoreCopy) {
   StartOn();
-  fake::AnswerMessageBox(plat::IDCANCEL);
+  seam::Record<plat::OpenProcessToken, plat::ExitWindowsEx>();
+  seam::AnswerMessageBoxes(plat::IDCANCEL);
   Press(form->Button2);
-  ASSERT_EQ(fake::MessageBoxes().size(), 1u);
-  EXPECT_EQ(fake::MessageBoxes()[0].text, "Windows 2000を起動します。よろしいですか。");
-  EXPECT_EQ(fake::MessageBoxes()[0].caption, "再起動");
-  EXPECT_EQ(fake::MessageBoxes()[0].type, plat::MB_OKCANCEL);
-  EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
-  EXPECT_FALSE(fake::FileExists(kRestore));
-  EXPECT_FALSE(fake::FileExists(kRecord));
+  ASSERT_EQ(seam::MessageBoxes().size(), 1u);
+  EXPECT_EQ(seam::MessageBoxes()[0].text, "Windows 2000を起動します。よろしいですか。");
+  EXPECT_EQ(seam::MessageBoxes()[0].caption, "再起動");
+  EXPECT_EQ(seam::MessageBoxes()[0].type, plat::MB_OKCANCEL);
+  EXPECT_EQ(seam::FileBytes(kBootIni), kThreeEntries);
+  EXPECT_FALSE(seam::FileExists(kRestore));
+  EXPECT_FALSE(seam::FileExists(kRecord));
   EXPECT_FALSE(TokenOrRestartCalled());
+  EXPECT_FALSE(seam::RestartRequested());
 }
 
 TEST_F(MainFormChangeTest, OkWritesTimeoutThenDefaultAndRestartsWithPrivilege) {
   StartOn(kWindowsXP);
+  seam::Record<plat::WritePrivateProfileStringA, plat::ExitWindowsEx>();
   Pick(form, "再起動:Windows 2000");
-  EXPECT_THAT(fake::CallsTo("WritePrivateProfileStringA"),
+  EXPECT_THAT(seam::CallsTo("WritePrivateProfileStringA"),
               ElementsAre("WritePrivateProfileStringA(boot loader, timeout, 0, C:\\Boot.Ini.tarnwick.tmp)",
                           "WritePrivateProfileStringA(boot loader, default, multi(0)disk(0)rdisk(0)partition(2)\\WINNT, "
                           "C:\\Boot.Ini.tarnwick.tmp)"));
   EXPECT_EQ(ReadBootValue("boot loader", "timeout"), "0");
   EXPECT_EQ(ReadBootValue("boot loader", "default"), "multi(0)disk(0)rdisk(0)partition(2)\\WINNT");
   EXPECT_EQ(ReadBootValue("operating systems", "C:\\"), "Microsoft Windows");
-  EXPECT_EQ(fake::FileBytes(kRestore), kThreeEntries);
-  EXPECT_TRUE(fake::PrivilegeEnabled());
-  EXPECT_TRUE(fake::RestartRequested());
-  EXPECT_EQ(fake::OpenTokens(), 0);
-  EXPECT_THAT(fake::CallsTo("ExitWindowsEx"), ElementsAre("ExitWindowsEx(2, 0)"));
+  EXPECT_EQ(seam::FileBytes(kRestore), kThreeEntries);
+  EXPECT_TRUE(seam::ShutdownPrivilegeEnabled());
+  EXPECT_TRUE(seam::RestartRequested());
+  EXPECT_EQ(seam::OpenTokens(), 0);
+  EXPECT_THAT(seam::CallsTo("ExitWindowsEx"), ElementsAre("ExitWindowsEx(2, 0)"));
 }
 
 // The whole change in order, as Wine's message-sequence tests state theirs: the restore copy (made
@@ -91,38 +141,47 @@ TEST_F(MainFormChangeTest, OkWritesTimeoutThenDefaultAndRestartsWithPrivilege) {
 // adjusting, the privilege, the restart, and only then the tip that shows the pending change.
 TEST_F(MainFormChangeTest, ChangeFromTheMenuMakesItsCallsInThisOrder) {
   StartOn(kWindowsXP);
+  RecordChange();
   Pick(form, "再起動:Windows 2000");
   EXPECT_THAT(
-      ChangeSequence(),
-      ElementsAre("CopyFileA(C:\\Boot.Ini, D:\\Tools\\Boot.Ini.bak.tmp, 0)",
-                  "MoveFileExA(D:\\Tools\\Boot.Ini.bak.tmp, D:\\Tools\\Boot.Ini.bak, 9)",  // replace, write through
+      seam::Calls(),
+      ElementsAre("CopyFileA(C:\\Boot.Ini, C:\\Tools\\Boot.Ini.bak.tmp, 0)",
+                  "MoveFileExA(C:\\Tools\\Boot.Ini.bak.tmp, C:\\Tools\\Boot.Ini.bak, 9)",  // replace, write through
                   ::testing::StartsWith("MessageBoxA("),
                   "CopyFileA(C:\\Boot.Ini, C:\\Boot.Ini.tarnwick.tmp, 0)",
                   "WritePrivateProfileStringA(boot loader, timeout, 0, C:\\Boot.Ini.tarnwick.tmp)",
                   "WritePrivateProfileStringA(boot loader, default, multi(0)disk(0)rdisk(0)partition(2)\\WINNT, "
                   "C:\\Boot.Ini.tarnwick.tmp)",
-                  "MoveFileExA(D:\\Tools\\Boot.Ini.change.tmp, D:\\Tools\\Boot.Ini.change, 9)",
-                  "ReplaceFileA(C:\\Boot.Ini, C:\\Boot.Ini.tarnwick.tmp, (null), 0)",
-                  "OpenProcessToken(current, 40)",  // TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY
-                  "LookupPrivilegeValueA((null), SeShutdownPrivilege)",
-                  "AdjustTokenPrivileges(token, 0, 1 x {19, 2}, 0, (null), (null))", "CloseHandle(token)",
-                  "ExitWindowsEx(2, 0)", "Shell_NotifyIconA(NIM_MODIFY, 1)"));
-  EXPECT_TRUE(fake::RestartRequested());
-  EXPECT_EQ(fake::ShellIcons().at(0).tip, "次回起動: Windows 2000");
+                  "CloseHandle(ptr)", "CloseHandle(ptr)",  // the scratch copy read, the record written
+                  "MoveFileExA(C:\\Tools\\Boot.Ini.change.tmp, C:\\Tools\\Boot.Ini.change, 9)",
+                  "ReplaceFileA(C:\\Boot.Ini, C:\\Boot.Ini.tarnwick.tmp, null, 0, null, null)",
+                  "OpenProcessToken(ptr, 40, ptr)",  // TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY
+                  "LookupPrivilegeValueA(null, SeShutdownPrivilege, ptr)",
+                  "AdjustTokenPrivileges(ptr, 0, ptr, 0, null, null)", "CloseHandle(ptr)",  // the token
+                  "ExitWindowsEx(2, 0)",
+                  "Shell_NotifyIconA(1, ptr)"));  // NIM_MODIFY
+  EXPECT_TRUE(seam::ShutdownPrivilegeEnabled()) << "the shutdown privilege alone, enabled";
+  EXPECT_EQ(seam::OpenTokens(), 0);
+  EXPECT_TRUE(seam::RestartRequested());
+  ASSERT_EQ(seam::ShellIcons().size(), 1u);
+  EXPECT_STREQ(seam::ShellIcons()[0].szTip, "次回起動: Windows 2000");
 }
 
 // A shell too busy to take the new tip neither stops the restart nor hides the change in the menu.
 TEST_F(MainFormChangeTest, RefusedTipStillRestartsAndTheMenuShowsTheChange) {
   StartOn(kWindowsXP);
-  fake::FailCall("NIM_MODIFY");
+  seam::ClearNotifyCalls();
+  seam::Fail<plat::Shell_NotifyIconA>();
   Pick(form, "再起動:Windows 2000");
-  EXPECT_EQ(fake::PendingFailures(), 0);
-  EXPECT_TRUE(fake::RestartRequested());
+  EXPECT_EQ(seam::PendingFailures(), 0);
+  ASSERT_FALSE(seam::NotifyCalls().empty());
+  EXPECT_EQ(seam::NotifyCalls()[0].message, plat::NIM_MODIFY) << "the failure fell on another call than the tip";
+  EXPECT_TRUE(seam::RestartRequested());
   EXPECT_THAT(Texts(), ElementsAre(::testing::_, "タスクトレイにアイコンを登録できません。."));
-  fake::CancelMenu();
+  seam::CancelMenu();
   form->IconRBPopup->Popup(10, 10);
   std::vector<std::string> shown;
-  for (const auto& item : fake::ShownMenus().back().items)
+  for (const auto& item : seam::ShownMenus().back().items)
     if (item.flags & plat::MF_CHECKED) shown.push_back(item.caption);
   EXPECT_THAT(shown, ElementsAre("再起動:Windows 2000"));
   EXPECT_THAT(VisibleMenu(form), ::testing::Contains("変更を元に戻す"));
@@ -130,46 +189,50 @@ TEST_F(MainFormChangeTest, RefusedTipStillRestartsAndTheMenuShowsTheChange) {
 
 TEST_F(MainFormChangeTest, WithoutTheFlagRestartIsRequestedDirectly) {
   StartOn(kWindows98);
+  seam::Record<plat::OpenProcessToken>();
   Press(form->Button1);
-  EXPECT_THAT(fake::CallsTo("OpenProcessToken"), IsEmpty());
-  EXPECT_TRUE(fake::RestartRequested());
+  EXPECT_THAT(seam::CallsTo("OpenProcessToken"), IsEmpty());
+  EXPECT_TRUE(seam::RestartRequested());
 }
 
 TEST_F(MainFormChangeTest, ButtonAndMenuItemOfOneEntryDoTheSame) {
   StartOn();
-  fake::AnswerMessageBox(plat::IDCANCEL);
-  fake::AnswerMessageBox(plat::IDCANCEL);
+  seam::AnswerMessageBoxes(plat::IDCANCEL);
   Press(form->Button3);
   Pick(form, "再起動:Microsoft Windows");
-  ASSERT_EQ(fake::MessageBoxes().size(), 2u);
-  EXPECT_EQ(fake::MessageBoxes()[0].text, fake::MessageBoxes()[1].text);
+  ASSERT_EQ(seam::MessageBoxes().size(), 2u);
+  EXPECT_EQ(seam::MessageBoxes()[0].text, seam::MessageBoxes()[1].text);
+  EXPECT_EQ(seam::MessageBoxes()[0].text, "Microsoft Windowsを起動します。よろしいですか。");
 }
 
 TEST_F(MainFormChangeTest, EmptyDisplayNameStillAsks) {
   StartOn(kWindowsXP, BootFileWith({"E0=x\"y\""}));
-  fake::AnswerMessageBox(plat::IDCANCEL);
+  seam::AnswerMessageBoxes(plat::IDCANCEL);
   Press(form->Button1);
   EXPECT_THAT(Texts(), ElementsAre("を起動します。よろしいですか。"));
 }
 
 TEST_F(MainFormChangeTest, EntryRemovedSinceStartIsLocatedAndWritesNothing) {
   StartOn(kWindowsXP, BootFileWith({"E0=\"A\"", "E1=\"B\""}));
-  fake::PutFile(kBootIni, BootFileWith({"E0=\"A\""}));
+  seam::Record<plat::WritePrivateProfileStringA>();
+  seam::PutFile(kBootIni, BootFileWith({"E0=\"A\""}));
   Press(form->Button2);
   ASSERT_EQ(Texts().size(), 1u);
   EXPECT_THAT(Texts()[0], LocatedIn("src/shell/Main.cpp"));
-  EXPECT_FALSE(fake::FileExists(kRestore)) << "a choice that wrote nothing left its restore copy";
-  EXPECT_THAT(fake::CallsTo("WritePrivateProfileStringA"), IsEmpty());
+  EXPECT_FALSE(seam::FileExists(kRestore)) << "a choice that wrote nothing left its restore copy";
+  EXPECT_THAT(seam::CallsTo("WritePrivateProfileStringA"), IsEmpty());
 }
 
 TEST_F(MainFormChangeTest, FailedRestoreCopyAbandonsChangeAndLeavesNoPartialCopy) {
   StartOn();
-  fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial);
+  seam::Record<plat::GetPrivateProfileStringA>();
+  seam::CutShort<plat::CopyFileA>(1, plat::ERROR_ACCESS_DENIED);
   Press(form->Button1);
-  EXPECT_THAT(Texts(), ElementsAre("バックアップファイル(D:\\Tools\\Boot.Ini.bak)の作成に失敗しました。."));
-  EXPECT_FALSE(fake::FileExists(kRestore));
-  EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
-  EXPECT_THAT(fake::CallsTo("GetPrivateProfileStringA"), IsEmpty());
+  EXPECT_EQ(seam::PendingFailures(), 0);
+  EXPECT_THAT(Texts(), ElementsAre("バックアップファイル(C:\\Tools\\Boot.Ini.bak)の作成に失敗しました。."));
+  EXPECT_FALSE(seam::FileExists(kRestore));
+  EXPECT_EQ(seam::FileBytes(kBootIni), kThreeEntries);
+  EXPECT_THAT(seam::CallsTo("GetPrivateProfileStringA"), IsEmpty());
 }
 
 class MainFormRefusedWriteTest : public MainFormChangeTest, public ::testing::WithParamInterface<int> {};
@@ -177,12 +240,13 @@ class MainFormRefusedWriteTest : public MainFormChangeTest, public ::testing::Wi
 TEST_P(MainFormRefusedWriteTest, NamesTheBootFileAndDoesNotRestart) {
   const int nth = GetParam();
   StartOn();
-  fake::FailCall("WritePrivateProfileStringA", nth);
+  seam::Fail<plat::WritePrivateProfileStringA>(nth);
   Press(form->Button1);
+  EXPECT_EQ(seam::PendingFailures(), 0);
   EXPECT_THAT(Texts(), ElementsAre(::testing::_, "C:\\Boot.Ini に書き込めません."));  // after the confirmation
-  EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries) << "a write refused on the scratch copy reached the boot file";
-  EXPECT_FALSE(fake::FileExists(kRestore));
-  EXPECT_FALSE(fake::RestartRequested());
+  EXPECT_EQ(seam::FileBytes(kBootIni), kThreeEntries) << "a write refused on the scratch copy reached the boot file";
+  EXPECT_FALSE(seam::FileExists(kRestore));
+  EXPECT_FALSE(seam::RestartRequested());
 }
 INSTANTIATE_TEST_SUITE_P(FirstOrSecondWrite, MainFormRefusedWriteTest, ::testing::Values(1, 2));
 
@@ -196,44 +260,48 @@ TEST_P(MainFormRestartFailureTest, IsLocatedAndLeavesTheChange) {
   StartOn();
   GetParam().arrange();
   Press(form->Button1);
+  EXPECT_EQ(seam::PendingFailures(), 0);
   ASSERT_EQ(Texts().size(), 2u);  // the confirmation, then the error
   EXPECT_THAT(Texts()[1], LocatedIn("src/boot/Restart.cpp"));
   EXPECT_EQ(ReadBootValue("boot loader", "timeout"), "0");
-  EXPECT_EQ(fake::FileBytes(kRestore), kThreeEntries);
-  EXPECT_EQ(fake::OpenTokens(), 0);
+  EXPECT_EQ(seam::FileBytes(kRestore), kThreeEntries);
+  EXPECT_EQ(seam::OpenTokens(), 0);
+  EXPECT_FALSE(seam::RestartRequested());
 }
-INSTANTIATE_TEST_SUITE_P(Each, MainFormRestartFailureTest,
-                         ::testing::Values(RestartFailure{"token", [] { fake::FailCall("OpenProcessToken"); }},
-                                           RestartFailure{"notAssigned", [] { fake::SetPrivilegeNotAssigned(true); }},
-                                           RestartFailure{"restart", [] { fake::FailCall("ExitWindowsEx"); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Each, MainFormRestartFailureTest,
+    ::testing::Values(RestartFailure{"token", [] { seam::Fail<plat::OpenProcessToken>(); }},
+                      RestartFailure{"notAssigned", [] { seam::AnswerPrivilegeNotAssigned(); }},
+                      RestartFailure{"restart", [] { seam::Fail<plat::ExitWindowsEx>(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // After a written change whose restart failed, another change must keep the first restore copy.
 TEST_F(MainFormChangeTest, SecondChangeAfterFailedRestartKeepsOriginalRestoreCopy) {
   StartOn();
-  fake::FailCall("ExitWindowsEx");
+  seam::Fail<plat::ExitWindowsEx>();
   Press(form->Button1);
   Press(form->Button2);
-  EXPECT_EQ(fake::FileBytes(kRestore), kThreeEntries);
+  EXPECT_EQ(seam::PendingFailures(), 0);
+  EXPECT_EQ(seam::FileBytes(kRestore), kThreeEntries);
   EXPECT_EQ(ReadBootValue("boot loader", "default"), "multi(0)disk(0)rdisk(0)partition(2)\\WINNT");
 
   // The next start gives back the original bytes.
   StartAgain();
-  EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
+  EXPECT_EQ(seam::FileBytes(kBootIni), kThreeEntries);
 }
 
 // A hand edit after a cancelled choice belongs in the next choice's restore copy.
 TEST_F(MainFormChangeTest, ChoiceAfterACancelTakesAFreshCopy) {
   const std::string edited = kThreeEntries + "C:\\WIN98=\"Edited by hand\"\r\n";
   StartOn();
-  fake::AnswerMessageBox(plat::IDCANCEL);
+  seam::AnswerMessageBoxes(plat::IDCANCEL);
   Press(form->Button1);
-  fake::PutFile(kBootIni, edited);
-  fake::AnswerMessageBox(plat::IDOK);
+  seam::PutFile(kBootIni, edited);
+  seam::AnswerMessageBoxes(plat::IDOK);
   Press(form->Button1);
-  EXPECT_EQ(fake::FileBytes(kRestore), edited);
+  EXPECT_EQ(seam::FileBytes(kRestore), edited);
   StartAgain();
-  EXPECT_EQ(fake::FileBytes(kBootIni), edited);
+  EXPECT_EQ(seam::FileBytes(kBootIni), edited);
 }
 
 // The usual attributes of a real boot file make it refuse the writes. Neither a Cancel nor the
@@ -249,27 +317,30 @@ TEST_P(MainFormReadOnlyTest, RefusesTheChangeAndLaterStartsRunNormally) {
   std::vector<std::string> oneChoice = {confirmation};
   if (answer == plat::IDOK) oneChoice.push_back("C:\\Boot.Ini に書き込めません.");
 
-  fake::SetVersion(kWindowsXP);
-  fake::PutFile(kBootIni, kThreeEntries, kBootAttributes);
-  fake::PutFile(kMaster, kThreeEntries);
+  SetVersion(kWindowsXP);
+  seam::PutFile(kBootIni, kThreeEntries, kBootAttributes);
+  seam::PutFile(kMaster, kThreeEntries);
+  // As the system reports them (Wine adds the archive bit).
+  const plat::DWORD arranged = plat::real::GetFileAttributesA(kBootIni.c_str());
+  ASSERT_EQ(arranged & kBootAttributes, kBootAttributes);
   form = Start();
   ASSERT_THAT(Texts(), IsEmpty());
+  seam::AnswerMessageBoxes(answer);
   std::vector<std::string> expected;
   for (int choice = 0; choice < 2; ++choice) {
-    fake::AnswerMessageBox(answer);
     Press(form->Button2);
     expected.insert(expected.end(), oneChoice.begin(), oneChoice.end());
   }
   EXPECT_EQ(Texts(), expected);
-  EXPECT_FALSE(fake::RestartRequested());
-  EXPECT_FALSE(fake::FileExists(kRestore)) << "a choice that wrote nothing left its restore copy";
-  EXPECT_EQ(plat::GetFileAttributesA(kBootIni.c_str()), kBootAttributes) << "an attribute of the boot file changed";
+  EXPECT_FALSE(seam::RestartRequested());
+  EXPECT_FALSE(seam::FileExists(kRestore)) << "a choice that wrote nothing left its restore copy";
+  EXPECT_EQ(plat::real::GetFileAttributesA(kBootIni.c_str()), arranged) << "an attribute of the boot file changed";
 
   form = StartAgain();
   EXPECT_EQ(Texts(), expected) << "the next start showed an error";
-  EXPECT_FALSE(fake::FileExists(kRestore));
-  EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
-  EXPECT_EQ(plat::GetFileAttributesA(kBootIni.c_str()), kBootAttributes);
+  EXPECT_FALSE(seam::FileExists(kRestore));
+  EXPECT_EQ(seam::FileBytes(kBootIni), kThreeEntries);
+  EXPECT_EQ(plat::real::GetFileAttributesA(kBootIni.c_str()), arranged);
   ASSERT_NE(form->EntryKeys(), nullptr);
   EXPECT_EQ(form->EntryKeys()->Count(), 3);
 }
@@ -294,11 +365,13 @@ std::ostream& operator<<(std::ostream& out, const SweepRow& row) {
 
 class MainFormSweepTest : public MainFormChangeTest {
  protected:
-  void Arrange(plat::DWORD bootAttributes) {
-    fake::SetVersion(kWindowsXP);
-    fake::PutFile(kBootIni, kThreeEntries, bootAttributes);
-    fake::PutFile(kMaster, kThreeEntries);
-    fake::ClearCalls();
+  // A fresh seam with the boot file and the master backup; the given functions recorded.
+  void Arrange(plat::DWORD bootAttributes, const std::vector<std::string>& recorded) {
+    Fresh();
+    SetVersion(kWindowsXP);
+    seam::PutFile(kBootIni, kThreeEntries, bootAttributes);
+    seam::PutFile(kMaster, kThreeEntries);
+    RecordAll(recorded);
   }
   void Run(int run) {
     if (run == 1) {
@@ -309,7 +382,7 @@ class MainFormSweepTest : public MainFormChangeTest {
   }
   static void ExpectWhole(const char* when) {
     SCOPED_TRACE(when);
-    const auto boot = fake::FileBytes(kBootIni);
+    const auto boot = seam::FileBytes(kBootIni);
     ASSERT_TRUE(boot.has_value());
     if (*boot == kThreeEntries) return;
     EXPECT_EQ(ReadBootValue("boot loader", "timeout"), "0");
@@ -323,20 +396,18 @@ class MainFormSweepTest : public MainFormChangeTest {
 };
 
 TEST_F(MainFormSweepTest, EveryFailureOfTheCycleKeepsTheBootFileWhole) {
-  const std::set<std::string> swept = {"CopyFileA",       "MoveFileExA",      "DeleteFileA",
-                                       "GetFileAttributesA", "SetFileAttributesA", "CreateFileA",
-                                       "ReadFile",        "GetPrivateProfileStringA", "WritePrivateProfileStringA",
-                                       "OpenProcessToken", "AdjustTokenPrivileges", "ExitWindowsEx"};
+  const std::vector<std::string> swept = {"CopyFileA",        "MoveFileExA",        "DeleteFileA",
+                                          "GetFileAttributesA", "SetFileAttributesA", "CreateFileA",
+                                          "ReadFile",         "GetPrivateProfileStringA", "WritePrivateProfileStringA",
+                                          "OpenProcessToken", "AdjustTokenPrivileges", "ExitWindowsEx"};
   std::vector<SweepRow> rows;
   for (plat::DWORD attributes : {plat::FILE_ATTRIBUTE_ARCHIVE, plat::FILE_ATTRIBUTE_READONLY}) {
-    fake::Reset();
-    Arrange(attributes);
+    Arrange(attributes, swept);
     for (int run = 1; run <= 2; ++run) {
-      fake::ClearCalls();
+      seam::ClearCalls();
       Run(run);
       std::map<std::string, int> seen;
-      for (const auto& op : fake::FailableCalls())
-        if (swept.count(op)) rows.push_back({attributes, run, op, ++seen[op]});
+      for (const auto& call : seam::Calls()) rows.push_back({attributes, run, Op(call), ++seen[Op(call)]});
     }
   }
   for (const char* op : {"SetFileAttributesA", "CreateFileA", "ReadFile", "ExitWindowsEx", "MoveFileExA"})
@@ -344,19 +415,18 @@ TEST_F(MainFormSweepTest, EveryFailureOfTheCycleKeepsTheBootFileWhole) {
 
   for (const auto& row : rows) {
     SCOPED_TRACE(::testing::PrintToString(row));
-    fake::Reset();
-    Arrange(row.bootAttributes);
+    Arrange(row.bootAttributes, {});
     for (int run = 1; run <= 2; ++run) {
-      if (run == row.run) fake::FailCall(row.op, row.nth);
+      if (run == row.run) seam::Fail(row.op, row.nth);
       Run(run);
-      EXPECT_EQ(fake::PendingFailures(), 0) << "the injected failure did not fire";
+      EXPECT_EQ(seam::PendingFailures(), 0) << "the injected failure did not fire";
       ExpectWhole(run == 1 ? "after the change" : "after the next start");
     }
 
-    fake::ClearFailures();
+    seam::ClearFailures();
     StartAgain();
-    EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
-    EXPECT_FALSE(fake::FileExists(kRestore));
+    EXPECT_EQ(seam::FileBytes(kBootIni), kThreeEntries);
+    EXPECT_FALSE(seam::FileExists(kRestore));
   }
 }
 
@@ -399,7 +469,6 @@ TEST_F(MainFormSweepTest, EveryFailableCallOfAChangeFromTheIconHasItsOutcome) {
       {"ExitWindowsEx", 0, WrittenNotRestarted},
       // The tip.
       {"Shell_NotifyIconA", 0, Restarted},
-      {"NIM_MODIFY", 0, Restarted},
   };
   const auto outcomeOf = [&](const std::string& op, int nth) -> const Row* {
     for (const auto& row : table)
@@ -410,23 +479,24 @@ TEST_F(MainFormSweepTest, EveryFailableCallOfAChangeFromTheIconHasItsOutcome) {
   };
   // As the program receives it: the icon's callback message, whose handler reports what it raises.
   const auto chooseFromIcon = [](TMainForm* form) {
-    fake::ChooseMenuCaption("再起動:Windows 2000");
+    seam::ChooseMenuCaption("再起動:Windows 2000");
     plat::SendMessageA(CallbackWindow->Handle(), WM_TRAYICON, form->TrayIcon1->IconID(), plat::WM_RBUTTONDOWN);
   };
 
-  Arrange(plat::FILE_ATTRIBUTE_ARCHIVE);
+  Arrange(plat::FILE_ATTRIBUTE_ARCHIVE, {});
   TMainForm* first = Start();
-  fake::ClearCalls();
+  RecordAll(kFailable);
   chooseFromIcon(first);
-  ASSERT_TRUE(fake::RestartRequested());
+  ASSERT_TRUE(seam::RestartRequested());
   std::vector<std::pair<std::string, int>> calls;
   std::map<std::string, int> seen;
   std::set<std::string> used;
-  for (const auto& op : fake::FailableCalls()) {
+  for (const auto& call : seam::Calls()) {
+    const std::string op = Op(call);
     calls.emplace_back(op, ++seen[op]);
     const Row* row = outcomeOf(op, seen[op]);
     if (row) used.insert(row->op);
-    EXPECT_NE(row, nullptr) << op << " #" << seen[op] << " has no stated outcome";
+    EXPECT_NE(row, nullptr) << call << " #" << seen[op] << " has no stated outcome";
   }
   for (const auto& row : table) EXPECT_TRUE(used.count(row.op)) << row.op << " is not called by the change";
 
@@ -434,13 +504,11 @@ TEST_F(MainFormSweepTest, EveryFailableCallOfAChangeFromTheIconHasItsOutcome) {
     const Row* row = outcomeOf(op, nth);
     if (!row) continue;
     SCOPED_TRACE(op + " #" + std::to_string(nth));
-    fake::Reset();
-    Arrange(plat::FILE_ATTRIBUTE_ARCHIVE);
-    TMainForm* form = StartAgain();  // a fresh application, whose icon has a window of the fresh fake
-    fake::ClearCalls();
-    fake::FailCall(op, nth);
+    Arrange(plat::FILE_ATTRIBUTE_ARCHIVE, {});
+    TMainForm* form = Start();
+    seam::Fail(op, nth);
     chooseFromIcon(form);
-    EXPECT_EQ(fake::PendingFailures(), 0) << "the injected failure did not fire";
+    EXPECT_EQ(seam::PendingFailures(), 0) << "the injected failure did not fire";
     ExpectWhole("after the change");
 
     // The menu as its next opening shows it (a failed menu call leaves the scripted choice unused).
@@ -451,11 +519,11 @@ TEST_F(MainFormSweepTest, EveryFailableCallOfAChangeFromTheIconHasItsOutcome) {
       if (item->Visible && item->Checked) checked.push_back(item->Caption);
     }
     const bool undo = ::testing::Matches(::testing::Contains("変更を元に戻す"))(VisibleMenu(form));
-    EXPECT_EQ(fake::RestartRequested(), row->outcome == Restarted);
+    EXPECT_EQ(seam::RestartRequested(), row->outcome == Restarted);
     if (row->outcome == Unchanged) {
-      EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
+      EXPECT_EQ(seam::FileBytes(kBootIni), kThreeEntries);
       EXPECT_FALSE(undo);
-      EXPECT_FALSE(fake::FileExists(kRestore)) << "a choice that wrote nothing left its restore copy";
+      EXPECT_FALSE(seam::FileExists(kRestore)) << "a choice that wrote nothing left its restore copy";
     } else {
       EXPECT_EQ(ReadBootValue("boot loader", "timeout"), "0");
       EXPECT_TRUE(undo) << "the written change is not in the menu";
@@ -475,31 +543,29 @@ TEST_F(MainFormSweepTest, CrashBetweenAnyTwoCallsLeavesTheOldOrTheChangedFile) {
                     "default=multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS",
                     "default=multi(0)disk(0)rdisk(0)partition(2)\\WINNT");
   }();
-  // The runs without a crash: how many failable calls each makes.
+  // The runs without a crash: how many calls to the files each makes.
   int calls[3] = {};
-  Arrange(plat::FILE_ATTRIBUTE_ARCHIVE);
+  Arrange(plat::FILE_ATTRIBUTE_ARCHIVE, kFileCalls);
   TMainForm* first = Start();
-  fake::ClearCalls();
+  seam::ClearCalls();
   Press(first->Button2);
-  calls[1] = static_cast<int>(fake::FailableCalls().size());
-  ASSERT_EQ(fake::FileBytes(kBootIni), changed);
-  fake::ClearCalls();
+  calls[1] = static_cast<int>(seam::Calls().size());
+  ASSERT_EQ(seam::FileBytes(kBootIni), changed);
+  seam::ClearCalls();
   StartAgain();
-  calls[2] = static_cast<int>(fake::FailableCalls().size());
-  ASSERT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
+  calls[2] = static_cast<int>(seam::Calls().size());
+  ASSERT_EQ(seam::FileBytes(kBootIni), kThreeEntries);
   ASSERT_GT(calls[1], 10);
   ASSERT_GT(calls[2], 10);
 
   for (int run = 1; run <= 2; ++run) {
     for (int nth = 1; nth <= calls[run]; ++nth) {
       SCOPED_TRACE("run " + std::to_string(run) + ", crash at call " + std::to_string(nth));
-      fake::Reset();
-      Arrange(plat::FILE_ATTRIBUTE_ARCHIVE);
-      TMainForm* form = StartAgain();  // a fresh application on the fresh fake
+      Arrange(plat::FILE_ATTRIBUTE_ARCHIVE, kFileCalls);
+      TMainForm* form = Start();
       if (run == 2) Press(form->Button2);
-      fake::ClearCalls();
-      fake::CrashAt(nth);
-      try {  // what the program does after the crash does not matter: every call fails
+      seam::CrashAt(nth);
+      try {  // what the program does after the crash does not matter: every call to the files fails
         if (run == 1) {
           Press(form->Button2);
         } else {
@@ -507,15 +573,15 @@ TEST_F(MainFormSweepTest, CrashBetweenAnyTwoCallsLeavesTheOldOrTheChangedFile) {
         }
       } catch (...) {
       }
-      EXPECT_EQ(fake::PendingFailures(), 0) << "the crash did not happen";
-      fake::ClearFailures();
-      EXPECT_THAT(fake::FileBytes(kBootIni), ::testing::Optional(::testing::AnyOf(kThreeEntries, changed)));
+      EXPECT_TRUE(seam::Crashed()) << "the crash did not happen";
+      seam::ClearFailures();
+      EXPECT_THAT(seam::FileBytes(kBootIni), ::testing::Optional(::testing::AnyOf(kThreeEntries, changed)));
 
       StartAgain();
-      EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
-      EXPECT_FALSE(fake::FileExists(kRestore));
-      EXPECT_FALSE(fake::FileExists(kRecord));
-      for (const auto& path : fake::ListFiles())
+      EXPECT_EQ(seam::FileBytes(kBootIni), kThreeEntries);
+      EXPECT_FALSE(seam::FileExists(kRestore));
+      EXPECT_FALSE(seam::FileExists(kRecord));
+      for (const auto& path : seam::ListFiles("C:\\"))
         EXPECT_NE(path.rfind("C:\\Boot.Ini.", 0), 0u) << path << " left beside the boot file";
     }
   }
@@ -524,16 +590,16 @@ TEST_F(MainFormSweepTest, CrashBetweenAnyTwoCallsLeavesTheOldOrTheChangedFile) {
 // A restore copy that breaks off and whose piece cannot be deleted either never carries the
 // trusted name, so the next start has nothing to put back over the boot file.
 TEST_F(MainFormSweepTest, BrokenRestoreCopyWhosePieceStaysIsNeverPutBack) {
-  Arrange(plat::FILE_ATTRIBUTE_ARCHIVE);
+  Arrange(plat::FILE_ATTRIBUTE_ARCHIVE, {});
   TMainForm* first = Start();
-  fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial);
-  fake::FailCall("DeleteFileA");
+  seam::CutShort<plat::CopyFileA>(1, plat::ERROR_ACCESS_DENIED);
+  seam::Fail<plat::DeleteFileA>();
   Press(first->Button2);
-  EXPECT_EQ(fake::PendingFailures(), 0);
-  EXPECT_THAT(Texts(), ElementsAre("バックアップファイル(D:\\Tools\\Boot.Ini.bak)の作成に失敗しました。."));
-  EXPECT_FALSE(fake::FileExists(kRestore));
+  EXPECT_EQ(seam::PendingFailures(), 0);
+  EXPECT_THAT(Texts(), ElementsAre("バックアップファイル(C:\\Tools\\Boot.Ini.bak)の作成に失敗しました。."));
+  EXPECT_FALSE(seam::FileExists(kRestore));
   StartAgain();
-  EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
+  EXPECT_EQ(seam::FileBytes(kBootIni), kThreeEntries);
 }
 
 // A copy back that breaks off part-way breaks off on the scratch copy: the boot file keeps the
@@ -541,16 +607,16 @@ TEST_F(MainFormSweepTest, BrokenRestoreCopyWhosePieceStaysIsNeverPutBack) {
 TEST_F(MainFormChangeTest, PartialCopyBackIsRepairedByTheNextStart) {
   StartOn();
   Press(form->Button2);
-  const auto changed = fake::FileBytes(kBootIni);
-  fake::FailCall("CopyFileA", 1, 5, fake::FailKind::Partial);
+  const auto changed = seam::FileBytes(kBootIni);
+  seam::CutShort<plat::CopyFileA>(1, plat::ERROR_ACCESS_DENIED);
   StartAgain();
-  EXPECT_EQ(fake::PendingFailures(), 0);
-  EXPECT_EQ(fake::FileBytes(kBootIni), changed);
-  EXPECT_EQ(fake::FileBytes(kRestore), kThreeEntries);
+  EXPECT_EQ(seam::PendingFailures(), 0);
+  EXPECT_EQ(seam::FileBytes(kBootIni), changed);
+  EXPECT_EQ(seam::FileBytes(kRestore), kThreeEntries);
 
   StartAgain();
-  EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
-  EXPECT_FALSE(fake::FileExists(kRestore));
+  EXPECT_EQ(seam::FileBytes(kBootIni), kThreeEntries);
+  EXPECT_FALSE(seam::FileExists(kRestore));
 }
 
 // A restart that another program refuses leaves the program running on a changed boot file: the
@@ -560,12 +626,12 @@ class MainFormPendingTest : public MainFormChangeTest {
   // Items of the menu as last shown, a check mark written as "[x] ".
   static std::vector<std::string> LastMenu() {
     std::vector<std::string> captions;
-    for (const auto& item : fake::ShownMenus().back().items)
-      captions.push_back(item.separator() ? "-" : ((item.flags & plat::MF_CHECKED) ? "[x] " : "") + item.caption);
+    for (const auto& item : seam::ShownMenus().back().items)
+      captions.push_back(item.caption == "-" ? "-" : ((item.flags & plat::MF_CHECKED) ? "[x] " : "") + item.caption);
     return captions;
   }
   void OpenMenu() {
-    fake::CancelMenu();
+    seam::CancelMenu();
     form->IconRBPopup->Popup(10, 10);
   }
 };
@@ -573,21 +639,22 @@ class MainFormPendingTest : public MainFormChangeTest {
 TEST_F(MainFormPendingTest, ChangeIsShownUntilUndoneAndTheNextChoiceTakesAFreshCopy) {
   StartOn();
   Pick(form, "再起動:Windows 2000");
-  ASSERT_TRUE(fake::RestartRequested());
+  ASSERT_TRUE(seam::RestartRequested());
   OpenMenu();
   EXPECT_THAT(LastMenu(), ElementsAre("スタートアップに登録", "Boot.ini の編集", "-", "再起動:Microsoft Windows XP Professional",
                                       "[x] 再起動:Windows 2000", "再起動:Microsoft Windows", "変更を元に戻す", "-",
                                       "最新版ダウンロード", "バージョン情報", "常駐終了"));
   EXPECT_EQ(form->TrayIcon1->TipHelp(), "次回起動: Windows 2000");
-  ASSERT_EQ(fake::ShellIcons().size(), 1u);
-  EXPECT_EQ(fake::ShellIcons()[0].tip, "次回起動: Windows 2000");  // what the shell shows
+  ASSERT_EQ(seam::ShellIcons().size(), 1u);
+  EXPECT_STREQ(seam::ShellIcons()[0].szTip, "次回起動: Windows 2000");  // what the shell shows
 
   Pick(form, "変更を元に戻す");
   EXPECT_EQ(NewTexts().back(), "C:\\Boot.Ini を元に戻しました。");
-  EXPECT_EQ(fake::MessageBoxes().back().caption, "Tarnwick 2000");
-  EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
-  EXPECT_FALSE(fake::FileExists(kRestore));
+  EXPECT_EQ(seam::MessageBoxes().back().caption, "Tarnwick 2000");
+  EXPECT_EQ(seam::FileBytes(kBootIni), kThreeEntries);
+  EXPECT_FALSE(seam::FileExists(kRestore));
   EXPECT_EQ(form->TrayIcon1->TipHelp(), "Tarnwick2000");
+  EXPECT_STREQ(seam::ShellIcons()[0].szTip, "Tarnwick2000");
   OpenMenu();
   EXPECT_THAT(LastMenu(), ElementsAre("スタートアップに登録", "Boot.ini の編集", "-", "再起動:Microsoft Windows XP Professional",
                                       "再起動:Windows 2000", "再起動:Microsoft Windows", "-", "最新版ダウンロード",
@@ -595,9 +662,9 @@ TEST_F(MainFormPendingTest, ChangeIsShownUntilUndoneAndTheNextChoiceTakesAFreshC
 
   // A hand edit after the undo belongs in the next restore copy.
   const std::string edited = kThreeEntries + "C:\\WIN98=\"Edited\"\r\n";
-  fake::PutFile(kBootIni, edited);
+  seam::PutFile(kBootIni, edited);
   Press(form->Button3);
-  EXPECT_EQ(fake::FileBytes(kRestore), edited);
+  EXPECT_EQ(seam::FileBytes(kRestore), edited);
   EXPECT_EQ(form->TrayIcon1->TipHelp(), "次回起動: Microsoft Windows");
 }
 
@@ -605,18 +672,18 @@ TEST_F(MainFormPendingTest, FailedUndoSaysSoAndTheChangeStaysPending) {
   StartOn();
   Press(form->Button2);
   NewTexts();
-  fake::FailCall("CopyFileA");  // the restore copy to the scratch copy
+  seam::Fail<plat::CopyFileA>();  // the restore copy to the scratch copy
   Pick(form, "変更を元に戻す");
-  EXPECT_EQ(fake::PendingFailures(), 0);
+  EXPECT_EQ(seam::PendingFailures(), 0);
   EXPECT_THAT(NewTexts(), ElementsAre("バックアップファイル(C:\\Boot.Ini)の作成に失敗しました。."));
   EXPECT_EQ(ReadBootValue("boot loader", "timeout"), "0");
-  EXPECT_EQ(fake::FileBytes(kRestore), kThreeEntries);
+  EXPECT_EQ(seam::FileBytes(kRestore), kThreeEntries);
   EXPECT_EQ(form->TrayIcon1->TipHelp(), "次回起動: Windows 2000");
   OpenMenu();
   EXPECT_THAT(LastMenu(), ::testing::Contains("変更を元に戻す"));
 
   Pick(form, "変更を元に戻す");  // works once the copy goes through
-  EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
+  EXPECT_EQ(seam::FileBytes(kBootIni), kThreeEntries);
 }
 
 TEST_F(MainFormPendingTest, TipIsCutBetweenCharacters) {
@@ -625,6 +692,8 @@ TEST_F(MainFormPendingTest, TipIsCutBetweenCharacters) {
   StartOn(kWindowsXP, BootFileWith({"E0=\"" + name + "\""}));
   Press(form->Button1);
   EXPECT_EQ(form->TrayIcon1->TipHelp(), "次回起動: " + std::string(51, 'A'));
+  ASSERT_EQ(seam::ShellIcons().size(), 1u);
+  EXPECT_EQ(seam::ShellIcons()[0].szTip, "次回起動: " + std::string(51, 'A'));
 }
 
 // Explorer ends and starts again while a change is pending: the icon comes back with the change's
@@ -632,32 +701,32 @@ TEST_F(MainFormPendingTest, TipIsCutBetweenCharacters) {
 TEST_F(MainFormPendingTest, AfterATaskbarRestartTheIconShowsTheChangeAndItsMenuUndoesIt) {
   StartOn();
   Pick(form, "再起動:Windows 2000");
-  ASSERT_TRUE(fake::RestartRequested());
-  fake::EndTaskbar();
+  ASSERT_TRUE(seam::RestartRequested());
+  seam::EndTaskbar();
   plat::PostMessageA(plat::HWND_BROADCAST, plat::RegisterWindowMessageA("TaskbarCreated"), 0, 0);
   Application->ProcessMessages();
-  ASSERT_EQ(fake::ShellIcons().size(), 1u);
-  const fake::ShellIcon back = fake::ShellIcons()[0];
-  EXPECT_EQ(back.tip, "次回起動: Windows 2000");
+  ASSERT_EQ(seam::ShellIcons().size(), 1u);
+  const plat::NOTIFYICONDATAA back = seam::ShellIcons()[0];
+  EXPECT_STREQ(back.szTip, "次回起動: Windows 2000");
   auto rightClick = [&] { plat::SendMessageA(back.hWnd, back.uCallbackMessage, back.uID, plat::WM_RBUTTONDOWN); };
-  fake::CancelMenu();
+  seam::CancelMenu();
   rightClick();
   EXPECT_THAT(LastMenu(), ElementsAre("スタートアップに登録", "Boot.ini の編集", "-", "再起動:Microsoft Windows XP Professional",
                                       "[x] 再起動:Windows 2000", "再起動:Microsoft Windows", "変更を元に戻す", "-",
                                       "最新版ダウンロード", "バージョン情報", "常駐終了"));
-  fake::ChooseMenuCaption("変更を元に戻す");
+  seam::ChooseMenuCaption("変更を元に戻す");
   rightClick();
   EXPECT_EQ(NewTexts().back(), "C:\\Boot.Ini を元に戻しました。");
-  EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
-  EXPECT_EQ(fake::ShellIcons().at(0).tip, "Tarnwick2000");
+  EXPECT_EQ(seam::FileBytes(kBootIni), kThreeEntries);
+  EXPECT_STREQ(seam::ShellIcons().at(0).szTip, "Tarnwick2000");
 }
 
 // The mark that keeps the first restore copy is set by a write that went through, not before it:
 // after a refused write the next choice copies the boot file afresh, hand edits included.
 TEST_F(MainFormPendingTest, RefusedWriteDoesNotKeepTheOldRestoreCopy) {
-  fake::SetVersion(kWindowsXP);
-  fake::PutFile(kBootIni, kThreeEntries, plat::FILE_ATTRIBUTE_READONLY);
-  fake::PutFile(kMaster, kThreeEntries);
+  SetVersion(kWindowsXP);
+  seam::PutFile(kBootIni, kThreeEntries, plat::FILE_ATTRIBUTE_READONLY);
+  seam::PutFile(kMaster, kThreeEntries);
   form = Start();
   Press(form->Button2);
   EXPECT_THAT(NewTexts(), ElementsAre(::testing::_, "C:\\Boot.Ini に書き込めません."));
@@ -665,19 +734,20 @@ TEST_F(MainFormPendingTest, RefusedWriteDoesNotKeepTheOldRestoreCopy) {
   EXPECT_THAT(LastMenu(), ::testing::Not(::testing::Contains("変更を元に戻す")));
 
   const std::string edited = kThreeEntries + "C:\\WIN98=\"Edited\"\r\n";
-  fake::PutFile(kBootIni, edited);  // read-only cleared, then edited by hand
+  seam::PutFile(kBootIni, edited);  // read-only cleared, then edited by hand
   Press(form->Button2);
-  ASSERT_TRUE(fake::RestartRequested());
+  ASSERT_TRUE(seam::RestartRequested());
   StartAgain();
-  EXPECT_EQ(fake::FileBytes(kBootIni), edited);
+  EXPECT_EQ(seam::FileBytes(kBootIni), edited);
 }
 
 TEST_F(MainFormPendingTest, ConfirmationThatCannotBeShownChangesNothing) {
   StartOn();
-  fake::FailCall("MessageBoxA");
+  seam::Record<plat::WritePrivateProfileStringA, plat::OpenProcessToken, plat::ExitWindowsEx>();
+  seam::Fail<plat::MessageBoxA>();
   Press(form->Button2);
-  EXPECT_EQ(fake::PendingFailures(), 0);
-  EXPECT_THAT(fake::CallsTo("WritePrivateProfileStringA"), IsEmpty());
-  EXPECT_EQ(fake::FileBytes(kBootIni), kThreeEntries);
+  EXPECT_EQ(seam::PendingFailures(), 0);
+  EXPECT_THAT(seam::CallsTo("WritePrivateProfileStringA"), IsEmpty());
+  EXPECT_EQ(seam::FileBytes(kBootIni), kThreeEntries);
   EXPECT_FALSE(TokenOrRestartCalled());
 }
