@@ -1,16 +1,11 @@
 #include <gmock/gmock.h>
 
 #include "classlib/MbcsUtils.h"
+#include "unit/ListText.h"
 
 namespace {
 
 using ::testing::ElementsAre;
-
-std::string Types(const std::string& text, const TLeadBytes& lead) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) out += "SLT"[ByteType(text, i, lead)];
-  return out;
-}
 
 struct ByteTypeCase {
   std::string text;

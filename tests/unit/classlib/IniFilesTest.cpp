@@ -4,18 +4,13 @@
 #include "classlib/StringList.h"
 #include "classlib/SysUtils.h"
 #include "platform/Platform.h"
+#include "unit/ListText.h"
 #include "unit/SeamFixture.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-std::vector<std::string> Items(const TStringList& list) {
-  std::vector<std::string> out;
-  for (int i = 0; i < list.Count(); ++i) out.push_back(list[i]);
-  return out;
-}
 
 using StringList_Files = SeamTest;
 

@@ -4,17 +4,12 @@
 
 #include "classlib/MbcsUtils.h"
 #include "platform/Platform.h"
+#include "unit/ListText.h"
 #include "unit/SeamFixture.h"
 
 namespace {
 
 using ::testing::ElementsAre;
-
-std::string Types(const std::string& text, const TLeadBytes& lead) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) out += "SLT"[ByteType(text, i, lead)];
-  return out;
-}
 
 void DbcsDisabled() {
   seam::Answer<plat::GetSystemMetrics>(

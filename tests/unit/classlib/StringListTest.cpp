@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "classlib/StringList.h"
+#include "unit/ListText.h"
 
 namespace {
 
@@ -13,12 +14,6 @@ struct Recorded {
   }
   std::vector<std::string> events;
 };
-
-std::vector<std::string> Items(const TStringList& list) {
-  std::vector<std::string> out;
-  for (int i = 0; i < list.Count(); ++i) out.push_back(list[i]);
-  return out;
-}
 
 TEST(StringList_Notify, EachChangeOutsideABracketNotifies) {
   TStringList list;

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "unit/AllocationFailure.h"
 #include "textview/Folding.h"
+#include "unit/AllocationFailure.h"
+#include "unit/ListText.h"
 
 namespace {
 
@@ -16,12 +17,6 @@ using ::testing::IsEmpty;
 
 const TLeadBytes kShiftJis{{0x81, 0x9F}, {0xE0, 0xFC}};
 const TLeadBytes kSingleByte{};
-
-std::vector<std::string> Items(const TStringList& list) {
-  std::vector<std::string> out;
-  for (int i = 0; i < list.Count(); ++i) out.push_back(list[i]);
-  return out;
-}
 
 void Fill(TTvStringList& list, const std::vector<std::string>& lines) {
   for (const auto& line : lines) list.Add(line);

@@ -4,17 +4,12 @@
 #include "classlib/SysUtils.h"
 #include "platform/Files.h"
 #include "textview/TvStringList.h"
+#include "unit/ListText.h"
 #include "unit/SeamFixture.h"
 
 namespace {
 
 using ::testing::ElementsAre;
-
-std::vector<std::string> Items(const TStringList& list) {
-  std::vector<std::string> out;
-  for (int i = 0; i < list.Count(); ++i) out.push_back(list[i]);
-  return out;
-}
 
 using TvStringList_Files = SeamTest;
 

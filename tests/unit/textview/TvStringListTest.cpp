@@ -1,19 +1,14 @@
 #include <gmock/gmock.h>
 
-#include "unit/AllocationFailure.h"
 #include "textview/TvStringList.h"
+#include "unit/AllocationFailure.h"
+#include "unit/ListText.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
-
-std::vector<std::string> Items(const TStringList& list) {
-  std::vector<std::string> out;
-  for (int i = 0; i < list.Count(); ++i) out.push_back(list[i]);
-  return out;
-}
 
 // Every notification in order, with the list's count at that moment.
 struct Recorder {
