@@ -244,14 +244,15 @@ try_drive() {
     status=0
     DRIVEN=$(timeout -k 5 120 "$WINE" "${E2E_DRIVER_EXE:-C:\e2e\e2e_driver.exe}" "$@" 2>>"$E2E_DIR/wine.log") || status=$?
     printf '%s\n' "$DRIVEN" >>"$E2E_DIR/driver.log"
-    # The driver's first line says it ran. Without it, and with a status that is neither the
-    # driver's own (0, 1) nor the time limit's (124, 137), Wine did not start the program: once
-    # more, said aloud.
+    # The driver's first line says it ran: it prints it, flushed, before any command. Without
+    # it, and with a status that is not the time limit's (124, 137), Wine did not start the
+    # program: once more, said aloud. Wine's loader has been seen to give 1 so, at once and
+    # with nothing in its log, where the driver's own failures always follow its first line.
     if [[ $DRIVEN == "driver "* ]]; then
       DRIVEN=$(sed 1d <<<"$DRIVEN")
       return $status
     fi
-    case $status in 0 | 1 | 124 | 137) break ;; esac
+    case $status in 0 | 124 | 137) break ;; esac
     [ $attempt = 1 ] || break
     echo "RETRY: $E2E_NAME: Wine did not start the driver (status $status); starting it once more: drive $*" >&2
     echo "  (Wine did not start the driver: status $status; once more)" >>"$E2E_DIR/driver.log"
