@@ -67,16 +67,10 @@ class MainFormChangeTest : public MainFormTest {
   }
   // A fresh seam and application with no files, as at the start of a test.
   void Fresh() {
-    DoneApplication();
-    MainForm = nullptr;
-    AboutBox = nullptr;
-    Application = new TApplication(nullptr);
+    NewApplication();
     seam::EndTaskbar();
     seam::Reset();
-    seam::EmptyFolder(kToolsFolder);
-    seam::RemoveFile(kBootIni);
-    seam::AnswerProgramFile(kExe);
-    seam::EndLoopWhenIdle();
+    NoFilesOfOurs();
     Watch();
   }
   void StartOn(plat::DWORD version = kWindowsXP, const std::string& bootFile = kThreeEntries) {

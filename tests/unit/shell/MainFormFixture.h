@@ -49,18 +49,26 @@ class MainFormTest : public SeamTest {
  protected:
   void SetUp() override {
     SeamTest::SetUp();
+    NoFilesOfOurs();
+    NewApplication();
+  }
+  // No boot file and an empty program folder; the program's file is a copy of the test program
+  // there, and its loop ends once nothing is queued.
+  static void NoFilesOfOurs() {
     seam::EmptyFolder(kToolsFolder);
     seam::RemoveFile(kBootIni);
     seam::AnswerProgramFile(kExe);
     seam::EndLoopWhenIdle();
-    DoneApplication();
-    Application = new TApplication(nullptr);
   }
-  void TearDown() override {
+  // The application as a start of the program finds it: the last one's forms went with it.
+  static void NewApplication() {
     DoneApplication();
     MainForm = nullptr;
     AboutBox = nullptr;
     Application = new TApplication(nullptr);
+  }
+  void TearDown() override {
+    NewApplication();
     seam::RemoveFile(kBootIni);
     SeamTest::TearDown();
   }
@@ -79,10 +87,7 @@ class MainFormTest : public SeamTest {
 
   // The program's next start on the files the last one left, as after a restart.
   TMainForm* StartAgain() {
-    DoneApplication();
-    MainForm = nullptr;
-    AboutBox = nullptr;
-    Application = new TApplication(nullptr);
+    NewApplication();
     return Start();
   }
 

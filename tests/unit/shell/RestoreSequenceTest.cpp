@@ -37,6 +37,7 @@ const std::string kLastEntryDeleted = Replaced(kThreeEntries, "C:\\=\"Microsoft 
 class RestoreSequenceTest : public MainFormTest {
  public:
   TMainForm* form = nullptr;
+  using MainFormTest::NewApplication;
 
   void TearDown() override {
     MainFormTest::TearDown();
@@ -248,10 +249,7 @@ std::vector<Sequence> Sequences() {
          t.Choose(plat::IDOK);
          seam::HoldNamedObject("Global\\Tarnwick2000.Resident");
          seam::HoldNamedObject(InstallationObjectName(R"(E:\Other\tarnwick.exe)"));
-         DoneApplication();
-         MainForm = nullptr;
-         AboutBox = nullptr;
-         Application = new TApplication(nullptr);
+         T::NewApplication();
          RunTarnwick();
          EXPECT_EQ(MainForm, nullptr) << "the second copy made its window";
        },
