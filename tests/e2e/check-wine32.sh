@@ -24,14 +24,14 @@ why() {  # Wine's first errors, or the fixture's early end
 }
 # A minute for the window, three through qemu-i386, where a 32-bit program starts slowly.
 wait_ms=60000
-[[ $(e2e_wine32_route) != through* ]] || wait_ms=180000
+! e2e_wine32_through_qemu || wait_ms=180000
 try_drive timeout "$wait_ms" find E2EFixtureCallback - post "$E2E_ICON_MESSAGE" 7 WM_RBUTTONDOWN menu ||
   fail "Wine made no window for a 32-bit program here (32-bit programs run $(e2e_wine32_route)), so no x86 scenario can run: $(why)"
 [ -n "$(menu_index 常駐終了)" ] || fail "the x86 hook DLL read no menu of the 32-bit program: $DRIVEN"
 # Natively that takes a second or two; through qemu-i386 a minute or more, and every step of a
 # scenario as long: there the x86 program's tests are skipped, saying so (lib.sh).
 took=$((SECONDS - started))
-if [[ $(e2e_wine32_route) == through* ]]; then
+if e2e_wine32_through_qemu; then
   e2e_log "a 32-bit program took $took s to show its menu through qemu-i386: the x86 program's tests under Wine are skipped here"
 else
   [ "$took" -le "${E2E_WINE32_LIMIT:-20}" ] ||

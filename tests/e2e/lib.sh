@@ -77,7 +77,7 @@ e2e_make_template() {
   e2e_log "making the template prefix"
   # Through qemu-i386 the 32-bit half of the set-up takes minutes.
   local limit=120
-  [[ $(e2e_wine32_route) != through* ]] || limit=900
+  ! e2e_wine32_through_qemu || limit=900
   timeout -k 5 "$limit" "$WINE" wineboot -i >/dev/null 2>&1 || fail "wineboot failed (32-bit programs run $(e2e_wine32_route))"
   # Japanese faces drawn with the installed font, one fixed virtual desktop, no browser, no
   # crash dialog that would wait for a click.
@@ -141,13 +141,14 @@ e2e_wine32_route() {
     echo "by the kernel"
   fi
 }
+e2e_wine32_through_qemu() { [[ $(e2e_wine32_route) == through* ]]; }
 
 # Through qemu-i386 every 32-bit Wine process takes a minute or more to start (the program, each
 # driver step, each probe), and one unit test hung there: the x86 program's tests under Wine
 # would take hours. There they end as skipped (ctest's 77), each saying why; e2e_x86_wine32 still
 # shows that Wine runs a 32-bit program there, and fails where it does not.
 e2e_skip_x86_through_qemu() {  # TEST
-  [ "$E2E_ARCH" = x86 ] && [[ $(e2e_wine32_route) == through* ]] || return 0
+  [ "$E2E_ARCH" = x86 ] && e2e_wine32_through_qemu || return 0
   echo "SKIP: $1: 32-bit programs run $(e2e_wine32_route) here, a minute or more per Wine process;" \
     "the x86 program's tests under Wine run where the kernel runs 32-bit programs" >&2
   exit 77
