@@ -75,10 +75,7 @@ e2e_make_template() {
   # A failure on the way leaves neither the display nor the prefix's server running.
   trap 'e2e_template_failed' EXIT
   e2e_log "making the template prefix"
-  # Through qemu-i386 the 32-bit half of the set-up takes minutes.
-  local limit=120
-  ! e2e_wine32_through_qemu || limit=900
-  timeout -k 5 "$limit" "$WINE" wineboot -i >/dev/null 2>&1 || fail "wineboot failed (32-bit programs run $(e2e_wine32_route))"
+  timeout -k 5 120 "$WINE" wineboot -i >/dev/null 2>&1 || fail "wineboot failed (32-bit programs run $(e2e_wine32_route))"
   # Japanese faces drawn with the installed font, one fixed virtual desktop, no browser, no
   # crash dialog that would wait for a click.
   {
@@ -141,18 +138,6 @@ e2e_wine32_route() {
     echo "by the kernel"
   fi
 }
-e2e_wine32_through_qemu() { [[ $(e2e_wine32_route) == through* ]]; }
-
-# Through qemu-i386 every 32-bit Wine process takes a minute or more to start (the program, each
-# driver step, each probe), and one unit test hung there: the x86 program's tests under Wine
-# would take hours. There they end as skipped (ctest's 77), each saying why; e2e_x86_wine32 still
-# shows that Wine runs a 32-bit program there, and fails where it does not.
-e2e_skip_x86_through_qemu() {  # TEST
-  [ "$E2E_ARCH" = x86 ] && e2e_wine32_through_qemu || return 0
-  echo "SKIP: $1: 32-bit programs run $(e2e_wine32_route) here, a minute or more per Wine process;" \
-    "the x86 program's tests under Wine run where the kernel runs 32-bit programs" >&2
-  exit 77
-}
 
 # --- one scenario ----------------------------------------------------------------------------
 E2E_NAME=
@@ -161,7 +146,6 @@ E2E_DIR=
 E2E_C=
 e2e_begin() {  # NAME
   E2E_NAME=$1
-  [ -n "${E2E_THROUGH_QEMU_TOO:-}" ] || e2e_skip_x86_through_qemu "$E2E_NAME"
   E2E_DIR=$E2E_RUNS/scenarios/$E2E_NAME
   [ -f "$E2E_TEMPLATE/.ready" ] || e2e_make_template
   [ "$E2E_ARCH" = x64 ] || e2e_expect_wine32

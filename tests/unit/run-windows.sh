@@ -14,7 +14,6 @@ case $arch in
 esac
 program=$build/tests/unit/unit_tests.exe
 [ -f "$program" ] || fail "no $program (scripts/build)"
-[ "$arch" = x64 ] || E2E_ARCH=x86 e2e_skip_x86_through_qemu unit_x86
 if [ "$arch" = x86 ]; then
   # Without the 32-bit loader Wine runs a 32-bit program in a mode where it makes no window; a
   # prefix made without it never runs one.
