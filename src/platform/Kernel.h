@@ -13,12 +13,14 @@ constexpr DWORD ERROR_INVALID_HANDLE = 6;
 constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
 constexpr DWORD ERROR_WRITE_FAULT = 29;
 constexpr DWORD ERROR_SHARING_VIOLATION = 32;
+constexpr DWORD ERROR_LOCK_VIOLATION = 33;
 constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
 constexpr DWORD ERROR_INVALID_NAME = 123;
 constexpr DWORD ERROR_ALREADY_EXISTS = 183;
 constexpr DWORD ERROR_UNABLE_TO_REMOVE_REPLACED = 1175;
 constexpr DWORD ERROR_UNABLE_TO_MOVE_REPLACEMENT = 1176;
+constexpr DWORD ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 = 1177;
 constexpr DWORD ERROR_NOT_ALL_ASSIGNED = 1300;
 
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
@@ -33,6 +35,7 @@ constexpr DWORD GENERIC_READ = 0x80000000;
 constexpr DWORD GENERIC_WRITE = 0x40000000;
 constexpr DWORD FILE_SHARE_READ = 0x1;
 constexpr DWORD FILE_SHARE_WRITE = 0x2;
+constexpr DWORD FILE_SHARE_DELETE = 0x4;
 constexpr DWORD CREATE_ALWAYS = 2;
 constexpr DWORD OPEN_EXISTING = 3;
 constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFF;
@@ -50,7 +53,7 @@ constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x8;
   X(BOOL, MoveFileExA, (LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags),                               \
     (lpExistingFileName, lpNewFileName, dwFlags))                                                                      \
   /* Windows 2000 and later. The replaced file keeps its attributes and permissions and takes the */                   \
-  /* replacement's bytes; only the forms without a backup file and without flags. */                                   \
+  /* replacement's bytes; the replaced file is kept under the backup name until the swap is done. */                    \
   X(BOOL, ReplaceFileA, (LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName, LPCSTR lpBackupFileName,            \
                          DWORD dwReplaceFlags, void* lpExclude, void* lpReserved),                                     \
     (lpReplacedFileName, lpReplacementFileName, lpBackupFileName, dwReplaceFlags, lpExclude, lpReserved))              \
@@ -68,6 +71,8 @@ constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x8;
   X(BOOL, WriteFile, (HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, DWORD* lpNumberOfBytesWritten,      \
                       void* lpOverlapped),                                                                             \
     (hFile, lpBuffer, nNumberOfBytesToWrite, lpNumberOfBytesWritten, lpOverlapped))                                    \
+  /* What was written through the handle reaches the disk before it returns. */                                       \
+  X(BOOL, FlushFileBuffers, (HANDLE hFile), (hFile))                                                                   \
   X(BOOL, CloseHandle, (HANDLE hObject), (hObject))                                                                    \
   /* A named mutex of the caller's session (Windows 2000 has them): when the name is taken already, the */             \
   /* handle is to that object and GetLastError() gives ERROR_ALREADY_EXISTS. No security attributes. */                \
@@ -76,6 +81,7 @@ constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x8;
   X(DWORD, GetVersion, (), ())                                                                                         \
   X(DWORD, GetModuleFileNameA, (HMODULE hModule, LPSTR lpFilename, DWORD nSize), (hModule, lpFilename, nSize))         \
   X(DWORD, GetLastError, (), ())                                                                                       \
+  X(void, Sleep, (DWORD dwMilliseconds), (dwMilliseconds))                                                             \
   X(void, SetLastError, (DWORD dwErrCode), (dwErrCode))
 PLAT_KERNEL_CALLS(PLAT_DECLARE)
 

@@ -296,7 +296,12 @@ inline const HWND HWND_BROADCAST = reinterpret_cast<HWND>(static_cast<UINT_PTR>(
   X(LRESULT, DefWindowProcA, (HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam), (hWnd, Msg, wParam, lParam))         \
   /* Modal; returns the IDxxx of the button pressed, 0 on failure. */                                                  \
   X(int, MessageBoxA, (HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType), (hWnd, lpText, lpCaption, uType))      \
-  X(BOOL, GetCursorPos, (POINT* lpPoint), (lpPoint))
+  X(BOOL, GetCursorPos, (POINT* lpPoint), (lpPoint))                                                                   \
+  /* WM_TIMER with wParam nIDEvent to hWnd every uElapse ms until killed; no timer procedure. 0 on */                  \
+  /* failure. */                                                                                                       \
+  X(UINT_PTR, SetTimer, (HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, void* lpTimerFunc),                               \
+    (hWnd, nIDEvent, uElapse, lpTimerFunc))                                                                            \
+  X(BOOL, KillTimer, (HWND hWnd, UINT_PTR uIDEvent), (hWnd, uIDEvent))
 PLAT_USER_CALLS(PLAT_DECLARE)
 
 }  // namespace plat
