@@ -28,10 +28,17 @@ constexpr plat::UINT kMiddleButtonUp = 0x0208;    // WM_MBUTTONUP
 
 [[noreturn]] void RaiseRegistrationError() { throw EOutOfMemory(LibraryTexts().TrayError); }
 
+TTrayIcon* IconOf(plat::WPARAM id) {
+  if (!TrayIconList) return nullptr;
+  int index = TrayIconList->IndexOf(IntToStr(static_cast<std::int32_t>(id)));
+  return index < 0 ? nullptr : static_cast<TTrayIcon*>(TrayIconList->GetObject(index));
+}
+
 }  // namespace
 
 TCallbackWindow::TCallbackWindow(TComponent* AOwner) : TWinControl(AOwner) {
   BindMessage(WM_TRAYICON, &TCallbackWindow::CallbackWndProc);
+  BindMessage(plat::WM_TIMER, &TCallbackWindow::WMTimer);
   // Should the name not register, the icons still work; only a new taskbar would not get them back.
   if (plat::UINT taskbarCreated = plat::RegisterWindowMessageA("TaskbarCreated"))
     BindMessage(taskbarCreated, &TCallbackWindow::WMTaskbarCreated);
@@ -42,10 +49,8 @@ TCallbackWindow::~TCallbackWindow() {
 }
 
 void TCallbackWindow::CallbackWndProc(TMessage& Message) {
-  if (!TrayIconList) return;
-  int index = TrayIconList->IndexOf(IntToStr(static_cast<std::int32_t>(Message.WParam)));
-  if (index < 0) return;
-  auto* icon = static_cast<TTrayIcon*>(TrayIconList->GetObject(index));
+  TTrayIcon* icon = IconOf(Message.WParam);
+  if (!icon) return;
   plat::POINT point{};
   plat::GetCursorPos(&point);
   icon->MouseMessage(static_cast<plat::UINT>(Message.LParam), point.x, point.y);
@@ -63,6 +68,10 @@ void TCallbackWindow::WMTaskbarCreated(TMessage&) {
     }
   }
   if (firstError) std::rethrow_exception(firstError);
+}
+
+void TCallbackWindow::WMTimer(TMessage& Message) {
+  if (TTrayIcon* icon = IconOf(Message.WParam)) icon->TryAddAgain();
 }
 
 TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), FIcon(std::make_unique<TIcon>()) {
@@ -100,6 +109,7 @@ TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), FIcon(std::make_u
 }
 
 TTrayIcon::~TTrayIcon() {
+  StopAddTries();
   if (FNotifyData) {
     if (FRegistered) SetTrayIcon(plat::NIM_DELETE);
     FNotifyData.reset();
@@ -112,8 +122,47 @@ TTrayIcon::~TTrayIcon() {
 }
 
 void TTrayIcon::Loaded() {
-  if (!InState(csDesigning)) SetTrayIcon(plat::NIM_ADD);
+  if (!InState(csDesigning)) {
+    try {
+      SetTrayIcon(plat::NIM_ADD);
+    } catch (const EOutOfMemory&) {
+      StartAddTries();
+    }
+  }
   TComponent::Loaded();
+}
+
+void TTrayIcon::StartAddTries() {
+  if (plat::SetTimer(FNotifyData->hWnd, FIconID, AddTryInterval, nullptr)) {
+    FAddTriesLeft = AddTries;
+    return;
+  }
+  // Without the tries only a new taskbar would bring the icon: the user hears of it now.
+  try {
+    RaiseRegistrationError();
+  } catch (...) {
+    HandleException();
+  }
+}
+
+void TTrayIcon::TryAddAgain() {
+  if (FAddTriesLeft == 0) return;  // a tick queued before the tries ended
+  try {
+    SetTrayIcon(plat::NIM_ADD);  // an accepted add stops the tries
+  } catch (const EOutOfMemory&) {
+    if (FAddTriesLeft > 1) {
+      --FAddTriesLeft;
+      return;
+    }
+    StopAddTries();
+    throw;
+  }
+}
+
+void TTrayIcon::StopAddTries() {
+  if (FAddTriesLeft == 0) return;
+  FAddTriesLeft = 0;
+  plat::KillTimer(FNotifyData->hWnd, FIconID);
 }
 
 void TTrayIcon::SetAutoPopup(bool Value) {
@@ -143,6 +192,7 @@ void TTrayIcon::SetVisible(bool Value) {
   // Hiding needs no picture, so a picture the system refuses cannot keep the icon shown; an icon
   // without a picture is never shown.
   FVisible = Value && FIcon->Handle();
+  if (!FVisible) StopAddTries();  // nothing left to add
   if (InState(csDesigning) || InState(csLoading)) return;
   if (FVisible)
     SetTrayIcon(plat::NIM_ADD);
@@ -161,7 +211,10 @@ void TTrayIcon::TaskbarCreated() {
   try {
     SetTrayIcon(plat::NIM_ADD);
   } catch (const EOutOfMemory&) {
-    if (!wasRegistered) throw;
+    if (!wasRegistered) {
+      if (FAddTriesLeft > 0) return;  // the load's tries go on, and only their last refusal is told
+      throw;
+    }
     // The shell refuses the add of an icon it still holds (a broadcast without a restart): a
     // modify tells whether it does.
     FRegistered = true;
@@ -187,6 +240,7 @@ void TTrayIcon::SetTrayIcon(int Message) {
       if (!plat::Shell_NotifyIconA(plat::NIM_ADD, &data)) RaiseRegistrationError();
       FRegistered = true;
       FShellTip = FTipHelp;
+      StopAddTries();
       break;
     case plat::NIM_MODIFY:
       if (!plat::Shell_NotifyIconA(plat::NIM_MODIFY, &data)) RaiseRegistrationError();

@@ -26,16 +26,24 @@ class TCallbackWindow : public TWinControl {
   ~TCallbackWindow() override;
   void CallbackWndProc(TMessage& Message);
   void WMTaskbarCreated(TMessage& Message);
+  void WMTimer(TMessage& Message);
 };
 
-// The shell's refusal of the icon raises EOutOfMemory with the handed-down TrayError text.
+// The shell's refusal of the icon raises EOutOfMemory with the handed-down TrayError text, except
+// at load: a taskbar still busy at logon refuses icons for a while, so the add is tried again.
 class TTrayIcon : public TComponent {
  public:
   static constexpr std::size_t MaxTipHelp = 62;  // bytes of the tip that the shell gets
+  // An add refused at load is tried again this often, on a timer of the callback window whose
+  // identifier is the IconID; only the last refusal is reported.
+  static constexpr plat::UINT AddTryInterval = 10000;  // ms
+  static constexpr int AddTries = 5;
 
   // Raises EOutOfMemory when no identifier is left (1 to 999).
   explicit TTrayIcon(TComponent* AOwner);
   ~TTrayIcon() override;
+  // Adds a Visible icon. A refused add raises nothing: the tries start, and a new taskbar's
+  // broadcast adds the icon as well. Should no timer be had, the refusal is reported at once.
   void Loaded() override;
 
   bool AutoPopup() const { return FAutoPopup; }
@@ -63,13 +71,18 @@ class TTrayIcon : public TComponent {
   void IconChange(TObject* Sender);
   // A new taskbar holds no icon: a Visible one (shown, or its add refused) is added again with its
   // picture and tip; a hidden one stays hidden. A shown icon whose add is refused is modified
-  // instead, as the shell may still hold it. Raises EOutOfMemory as an add does.
+  // instead, as the shell may still hold it. Raises EOutOfMemory as an add does, unless tries of
+  // the load are still to come.
   void TaskbarCreated();
+  bool AddTriesPending() const { return FAddTriesLeft > 0; }
 
  private:
   friend class TCallbackWindow;
   void MouseMessage(plat::UINT Msg, int X, int Y);
   void PopupAt(TPopupMenu* Menu, int X, int Y);
+  void StartAddTries();
+  void TryAddAgain();  // raises the last refusal
+  void StopAddTries();
 
   bool FAutoPopup = true;
   std::unique_ptr<TIcon> FIcon;
@@ -78,6 +91,7 @@ class TTrayIcon : public TComponent {
   bool FVisible = false;
   plat::UINT FIconID = 0;
   bool FRegistered = false;
+  int FAddTriesLeft = 0;  // while above 0 the timer runs
   std::unique_ptr<plat::NOTIFYICONDATAA> FNotifyData;  // only outside the design state
 };
 

@@ -52,16 +52,28 @@ INSTANTIATE_TEST_SUITE_P(
                       StartError{"NotAnException", [] { throw 7; }, "Unknown exception."}),
     [](const auto& info) { return info.param.name; });
 
-// The program's own run: a tray icon that the shell refuses ends the main window's creation, the
-// report names it under the program's title, and the loop never starts.
-TEST_F(Entry, TarnwickStartErrorIsReportedAndEndsTheRun) {
+// The program's own run at a logon where the taskbar still refuses icons: the start goes on and the
+// loop runs the tries of the add; only the last refusal is reported, once, under the program's title.
+TEST_F(Entry, RefusedIconAtStartIsTriedFromTheLoopAndOnlyTheLastRefusalReported) {
+  seam::PutFile(kBootIni, kThreeEntries);
+  seam::PutFile(kMaster, kThreeEntries);
   RefuseIconAdd();
+  std::vector<std::size_t> boxesBeforeEachTick;
+  bool shownButUnregistered = false;
+  seam::RunAtIdle(IconAddTicks([&] {
+    boxesBeforeEachTick.push_back(seam::MessageBoxes().size());
+    shownButUnregistered = MainForm->TrayIcon1->Visible() && !MainForm->TrayIcon1->Registered();
+  }));
   EXPECT_EQ(RunTarnwick(), 0);
+  EXPECT_EQ(boxesBeforeEachTick, std::vector<std::size_t>(TTrayIcon::AddTries, 0));
+  EXPECT_TRUE(shownButUnregistered);
   ASSERT_EQ(seam::MessageBoxes().size(), 1u);
   EXPECT_EQ(seam::MessageBoxes()[0].text, "タスクトレイにアイコンを登録できません。.");
   EXPECT_EQ(seam::MessageBoxes()[0].caption, "Tarnwick 2000");
-  EXPECT_THAT(seam::CallsTo("GetMessageA"), IsEmpty());
+  EXPECT_TRUE(seam::LoopEndedIdle()) << "the program ran on after the report";
   EXPECT_EQ(Application, nullptr);
+  MainForm = nullptr;
+  AboutBox = nullptr;
 }
 
 TEST_F(Entry, StartWithoutErrorRunsTheLoopWithTheFormsHidden) {

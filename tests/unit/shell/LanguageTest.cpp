@@ -170,11 +170,13 @@ TEST_P(LanguageTest, EveryTextOfTheProgram) {
   seam::RemoveFile(kRestore);
   StartAgain();
   EXPECT_THAT(NewTexts(), ElementsAre(l.firstStart, l.valueNotRead));
+  seam::PutFile(kBootIni, kThreeEntries);
   RefuseIconAdd();
-  DoneApplication();
-  Application = new TApplication(nullptr);
-  RunTarnwick();  // the entry point reports what escapes the forms' creation
+  NewApplication();
+  seam::RunAtIdle(IconAddTicks());
+  RunTarnwick();  // the start goes on, and the last refused try of the add is reported
   EXPECT_THAT(NewTexts(), ElementsAre(l.trayError));
+  EXPECT_TRUE(seam::LoopEndedIdle());
 
   // A second start while the program runs.
   MainForm = nullptr;

@@ -5,12 +5,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "classlib/Forms.h"
 #include "platform/Files.h"
+#include "platform/IdleSteps.h"
 #include "platform/Menus.h"
 #include "platform/Program.h"
 #include "platform/Real.h"
@@ -126,6 +128,18 @@ class MainFormTest : public SeamTest {
       if (message == plat::NIM_ADD) return plat::FALSE;
       return plat::real::Shell_NotifyIconA(message, data);
     });
+  }
+
+  // The loop's steps while the shell refuses the icon: each is a tick of the icon's timer, as the
+  // tries of its add at load get them, the last one included; `beforeEach` runs before each tick.
+  static std::vector<std::function<void()>> IconAddTicks(std::function<void()> beforeEach = [] {}) {
+    std::vector<std::function<void()>> steps;
+    for (int i = 0; i < TTrayIcon::AddTries; ++i)
+      steps.push_back([beforeEach] {
+        beforeEach();
+        plat::PostMessageA(CallbackWindow->Handle(), plat::WM_TIMER, MainForm->TrayIcon1->IconID(), 0);
+      });
+    return steps;
   }
 
   // Captions of the visible items of the icon's menu, in order.

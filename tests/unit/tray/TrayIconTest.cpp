@@ -212,6 +212,7 @@ TEST_F(TrayIcon_SetIcon, NoneModifiesThenDeletesAndAnEmptyIconStaysShown) {
 TEST_F(TrayIcon_Failure, RefusedAddLeavesItVisibleButUnregisteredUntilShownAgain) {
   TTrayIcon* icon = NewIcon();
   icon->SetIcon(&Red);
+  seam::Record<plat::SetTimer>();
   seam::Fail<plat::Shell_NotifyIconA>();
   try {
     icon->SetVisible(true);
@@ -228,6 +229,7 @@ TEST_F(TrayIcon_Failure, RefusedAddLeavesItVisibleButUnregisteredUntilShownAgain
   icon->SetVisible(true);
   EXPECT_THAT(Shell(), ElementsAre("ADD 1 flags 7 tip TipHelp refused", "ADD 1 flags 7 tip not sent"));
   EXPECT_TRUE(icon->Registered());
+  EXPECT_THAT(seam::CallsTo("SetTimer"), IsEmpty()) << "only the add at load is tried again";
 }
 
 TEST_F(TrayIcon_Failure, RefusedModifyKeepsTheNewTipAndARefusedDeleteIsNotNoticed) {
@@ -299,7 +301,9 @@ TEST_F(TrayIcon_State, LoadingDefersTheAddToLoadedAndTheDesignerNeverReachesTheS
   refused->SetLoading(true);
   refused->SetIcon(&Red);
   refused->SetVisible(true);
-  EXPECT_THROW(refused->Loaded(), EOutOfMemory);
+  EXPECT_NO_THROW(refused->Loaded()) << "a refused add at load is tried again instead";
+  EXPECT_FALSE(refused->InState(csLoading));
+  EXPECT_TRUE(refused->AddTriesPending());
 }
 
 TEST_F(TrayIcon_State, InTheDesignerNothingReachesTheShellAndNoWindowIsMade) {
@@ -490,6 +494,177 @@ TEST_F(TrayIcon_TaskbarCreated, IconsStillLoadingOrInTheDesignerAreLeftAlone) {
   EXPECT_THAT(Shell(), IsEmpty());
   loading->Loaded();
   EXPECT_THAT(Shell(), ElementsAre("ADD 1 flags 7 tip TipHelp"));
+}
+
+// A taskbar still busy at logon refuses the icon at load: the add is tried again on a timer of the
+// callback window (identifier: the IconID), and only the last refusal is reported.
+class TrayIcon_AddTries : public TrayIcon_TaskbarCreated {
+ protected:
+  void SetUp() override {
+    TrayIcon_TaskbarCreated::SetUp();
+    seam::Answer<plat::Shell_NotifyIconA>([this](plat::DWORD message, plat::NOTIFYICONDATAA* data) -> plat::BOOL {
+      if (message == plat::NIM_ADD && Refusing) return plat::FALSE;
+      return plat::real::Shell_NotifyIconA(message, data);
+    });
+    seam::Watch<plat::SetTimer>([this](plat::UINT_PTR result, plat::HWND window, plat::UINT_PTR id, plat::UINT ms, void*) {
+      Timers.push_back("SetTimer " + std::to_string(id) + " " + std::to_string(ms) + Where(window) +
+                       (result ? "" : " failed"));
+    });
+    seam::Watch<plat::KillTimer>([this](plat::BOOL result, plat::HWND window, plat::UINT_PTR id) {
+      Timers.push_back("KillTimer " + std::to_string(id) + Where(window) + (result ? "" : " found none"));
+    });
+  }
+  static std::string Where(plat::HWND window) {
+    return CallbackWindow && window == CallbackWindow->Handle() ? "" : " elsewhere";
+  }
+
+  // An icon loaded while the shell refuses adds; the refusal goes on until Refusing is cleared.
+  TTrayIcon* LoadedRefused() {
+    TTrayIcon* icon = NewIcon();
+    icon->SetLoading(true);
+    icon->SetIcon(&Red);
+    icon->SetVisible(true);
+    Refusing = true;
+    EXPECT_NO_THROW(icon->Loaded());
+    EXPECT_TRUE(icon->Visible());
+    EXPECT_FALSE(icon->Registered());
+    return icon;
+  }
+  static void Tick(plat::UINT id) { plat::SendMessageA(CallbackWindow->Handle(), plat::WM_TIMER, id, 0); }
+  // Whether a timer of the callback window with this identifier is running; ends it if so.
+  static bool TimerRan(plat::UINT id) { return plat::real::KillTimer(CallbackWindow->Handle(), id) != plat::FALSE; }
+
+  bool Refusing = false;
+  std::vector<std::string> Timers;
+};
+
+const std::string kRefusedAdd = "ADD 1 flags 7 tip TipHelp refused";
+const std::string kAdd = "ADD 1 flags 7 tip TipHelp";
+
+TEST_F(TrayIcon_AddTries, EveryTickTriesTheAddAgainUntilItIsAcceptedOrTheLastIsReported) {
+  struct Case {
+    const char* name;
+    int acceptedAt;  // the tick whose add the shell accepts; 0: none
+  };
+  for (Case c : {Case{"accepted at the first try", 1}, Case{"accepted at the last try", TTrayIcon::AddTries},
+                 Case{"refused at every try", 0}}) {
+    SCOPED_TRACE(c.name);
+    Timers.clear();
+    seam::ClearNotifyCalls();
+    const std::size_t boxes = seam::MessageBoxes().size();
+    TTrayIcon* icon = LoadedRefused();
+    EXPECT_THAT(Timers, ElementsAre("SetTimer 1 10000"));
+    std::vector<std::string> expected{kRefusedAdd};
+    for (int tick = 1; tick <= TTrayIcon::AddTries; ++tick) {
+      EXPECT_EQ(seam::MessageBoxes().size(), boxes) << "nothing shown before the last try, tick " << tick;
+      if (tick == c.acceptedAt) Refusing = false;
+      Tick(icon->IconID());
+      expected.push_back(tick == c.acceptedAt ? kAdd : kRefusedAdd);
+      if (tick == c.acceptedAt) break;
+    }
+    Tick(icon->IconID());  // one queued after the tries ended asks nothing
+    EXPECT_EQ(Shell(), expected);
+    EXPECT_THAT(Timers, ElementsAre("SetTimer 1 10000", "KillTimer 1"));
+    EXPECT_FALSE(TimerRan(icon->IconID()));
+    EXPECT_FALSE(icon->AddTriesPending());
+    EXPECT_EQ(icon->Registered(), c.acceptedAt != 0);
+    EXPECT_TRUE(icon->Visible());
+    if (c.acceptedAt) {
+      EXPECT_EQ(seam::MessageBoxes().size(), boxes);
+    } else {
+      ASSERT_EQ(seam::MessageBoxes().size(), boxes + 1);
+      EXPECT_EQ(seam::MessageBoxes().back().text, std::string(kRegistrationError) + ".");
+    }
+    Refusing = false;
+    DeleteIcons();
+  }
+}
+
+// The ticks come from a real timer through the message loop (made short here).
+TEST_F(TrayIcon_AddTries, TheTimersOwnTicksAddTheIcon) {
+  seam::Answer<plat::SetTimer>([](plat::HWND window, plat::UINT_PTR id, plat::UINT, void* procedure) {
+    return plat::real::SetTimer(window, id, 20, procedure);
+  });
+  TTrayIcon* icon = LoadedRefused();
+  Refusing = false;
+  for (int i = 0; i < 250 && !icon->Registered(); ++i) {
+    plat::real::Sleep(20);
+    Application->ProcessMessages();
+  }
+  EXPECT_TRUE(icon->Registered()) << "no tick added the icon within 5 s";
+  EXPECT_THAT(Shell(), ElementsAre(kRefusedAdd, kAdd));
+  EXPECT_THAT(Timers, ElementsAre("SetTimer 1 10000", "KillTimer 1"));
+}
+
+TEST_F(TrayIcon_AddTries, ABroadcastThatAddsTheIconEndsTheTries) {
+  TTrayIcon* icon = LoadedRefused();
+  Tick(icon->IconID());
+  Refusing = false;
+  Broadcast();
+  Tick(icon->IconID());
+  EXPECT_THAT(Shell(), ElementsAre(kRefusedAdd, kRefusedAdd, kAdd));
+  EXPECT_THAT(Timers, ElementsAre("SetTimer 1 10000", "KillTimer 1"));
+  EXPECT_FALSE(TimerRan(icon->IconID()));
+  EXPECT_TRUE(icon->Registered());
+  EXPECT_THAT(seam::MessageBoxes(), IsEmpty());
+}
+
+// A refused broadcast while tries are to come says nothing; once they are spent, the program runs
+// on and a new taskbar takes the icon back, as after a restart of it (its refusal is reported).
+TEST_F(TrayIcon_AddTries, ARefusedBroadcastDuringTheTriesIsSilentAndTheIconComesBackLater) {
+  TTrayIcon* icon = LoadedRefused();
+  Broadcast();
+  EXPECT_THAT(seam::MessageBoxes(), IsEmpty());
+  EXPECT_TRUE(icon->AddTriesPending());
+  for (int tick = 1; tick <= TTrayIcon::AddTries; ++tick) Tick(icon->IconID());
+  EXPECT_EQ(seam::MessageBoxes().size(), 1u) << "the last try's report only";
+  EXPECT_EQ(Shell().size(), 2u + TTrayIcon::AddTries);
+  Broadcast();
+  EXPECT_EQ(seam::MessageBoxes().size(), 2u) << "a refusal after the tries is reported as after a restart";
+  Refusing = false;
+  Broadcast();
+  EXPECT_TRUE(icon->Registered());
+  EXPECT_EQ(Shell().back(), kAdd);
+  EXPECT_EQ(seam::ShellIcons().size(), 1u);
+  EXPECT_EQ(seam::MessageBoxes().size(), 2u);
+  EXPECT_THAT(Timers, ElementsAre("SetTimer 1 10000", "KillTimer 1"));
+}
+
+TEST_F(TrayIcon_AddTries, WithoutATimerTheRefusalIsReportedAtOnceAndABroadcastStillAddsTheIcon) {
+  seam::Fail<plat::SetTimer>();
+  TTrayIcon* icon = LoadedRefused();
+  ASSERT_EQ(seam::MessageBoxes().size(), 1u);
+  EXPECT_EQ(seam::MessageBoxes()[0].text, std::string(kRegistrationError) + ".");
+  EXPECT_FALSE(icon->AddTriesPending());
+  EXPECT_THAT(Timers, ElementsAre("SetTimer 1 10000 failed"));
+  Tick(icon->IconID());
+  EXPECT_THAT(Shell(), ElementsAre(kRefusedAdd)) << "no tries without the timer";
+  Refusing = false;
+  Broadcast();
+  EXPECT_TRUE(icon->Registered());
+  EXPECT_EQ(seam::MessageBoxes().size(), 1u);
+}
+
+// Each icon tries on the timer of its own identifier; hiding or destroying it ends its tries.
+TEST_F(TrayIcon_AddTries, EachIconHasItsOwnTimerWhichHidingOrDestroyingEnds) {
+  TTrayIcon* first = LoadedRefused();
+  TTrayIcon* second = LoadedRefused();
+  TTrayIcon* third = LoadedRefused();
+  Refusing = false;
+  Tick(2);
+  EXPECT_TRUE(second->Registered());
+  EXPECT_FALSE(first->Registered());
+  EXPECT_TRUE(first->AddTriesPending());
+  first->SetVisible(false);
+  delete third;
+  EXPECT_THAT(Timers, ElementsAre("SetTimer 1 10000", "SetTimer 2 10000", "SetTimer 3 10000", "KillTimer 2",
+                                  "KillTimer 1", "KillTimer 3"));
+  Tick(1);
+  EXPECT_FALSE(first->Registered()) << "a hidden icon is not added";
+  EXPECT_FALSE(TimerRan(1));
+  EXPECT_FALSE(TimerRan(2));
+  EXPECT_FALSE(TimerRan(3));
+  EXPECT_THAT(seam::MessageBoxes(), IsEmpty());
 }
 
 // The callback table: what each mouse message does, recorded as events.
