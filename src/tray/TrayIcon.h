@@ -91,7 +91,7 @@ class TTrayIcon : public TComponent {
   bool FVisible = false;
   plat::UINT FIconID = 0;
   bool FRegistered = false;
-  int FAddTriesLeft = 0;  // while above 0 the timer runs
+  int FAddTriesLeft = 0;                               // while above 0 the timer runs
   std::unique_ptr<plat::NOTIFYICONDATAA> FNotifyData;  // only outside the design state
 };
 

@@ -506,10 +506,11 @@ class TrayIcon_AddTries : public TrayIcon_TaskbarCreated {
       if (message == plat::NIM_ADD && Refusing) return plat::FALSE;
       return plat::real::Shell_NotifyIconA(message, data);
     });
-    seam::Watch<plat::SetTimer>([this](plat::UINT_PTR result, plat::HWND window, plat::UINT_PTR id, plat::UINT ms, void*) {
-      Timers.push_back("SetTimer " + std::to_string(id) + " " + std::to_string(ms) + Where(window) +
-                       (result ? "" : " failed"));
-    });
+    seam::Watch<plat::SetTimer>(
+        [this](plat::UINT_PTR result, plat::HWND window, plat::UINT_PTR id, plat::UINT ms, void*) {
+          Timers.push_back("SetTimer " + std::to_string(id) + " " + std::to_string(ms) + Where(window) +
+                           (result ? "" : " failed"));
+        });
     seam::Watch<plat::KillTimer>([this](plat::BOOL result, plat::HWND window, plat::UINT_PTR id) {
       Timers.push_back("KillTimer " + std::to_string(id) + Where(window) + (result ? "" : " found none"));
     });
