@@ -23,6 +23,12 @@ std::optional<std::string> BytesOf(const std::string& path) {
   }
 }
 
+// A text file that a power loss caught before its bytes reached the disk reads back as zeros
+// where they were to be; no boot file, copy or record of ours holds a zero byte.
+bool Whole(const std::optional<std::string>& bytes) {
+  return bytes && bytes->find('\0') == std::string::npos;
+}
+
 bool Exists(const std::string& path) { return plat::GetFileAttributesA(path.c_str()) != plat::INVALID_FILE_ATTRIBUTES; }
 
 // A copy takes the source's read-only attribute along (the boot file usually has it).
@@ -41,30 +47,48 @@ void RemoveOurFile(const std::string& path) {
   plat::DeleteFileA(path.c_str());
 }
 
+// What was written to the file reaches the disk before this returns, so that a power loss after it
+// keeps the file's bytes. A rename moves a name, not bytes: each file is flushed under its
+// temporary name before it takes the one a start trusts.
+bool FlushToDisk(const std::string& path) {
+  TFileHandle file(plat::CreateFileA(path.c_str(), plat::GENERIC_WRITE, plat::FILE_SHARE_READ | plat::FILE_SHARE_WRITE,
+                                     nullptr, plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file.Valid() && plat::FlushFileBuffers(file.Get());
+}
+
 [[noreturn]] void RaiseBackupFailed(const std::string& path) {
   throw Exception(Format(LibraryTexts().BackupFailed, path));
 }
 [[noreturn]] void RaiseBootWriteRefused() { throw Exception(Format(LibraryTexts().WriteError, BootIniPath)); }
 
 // A scratch file beside `target`, in its folder (so on its volume, with its folder's permissions),
-// under a name no start trusts, gone again on every path out of the scope that holds it. A name
-// held by a folder, or by a file that cannot be removed, is passed over for the next one.
+// under a name no start trusts, gone again on every path out of the scope that holds it unless it
+// is kept. A name held by a folder, or by a file that cannot be removed, is passed over for the
+// next one. While the target is missing, a file left under one of these names may be the only
+// whole copy of it: then nothing is removed.
 class TScratchFile {
  public:
-  explicit TScratchFile(const std::string& target) {
+  static constexpr const char* kScratch = ".tmp";
+  static constexpr const char* kReplaced = ".old";  // the replaced file, until the replace is done
+
+  explicit TScratchFile(const std::string& target, const char* suffix = kScratch) {
+    const bool targetThere = Exists(target);
     for (int i = 0; i < kNames && FPath.empty(); ++i) {
-      const std::string path = Name(target, i);
-      RemoveOurFile(path);  // left by a run that ended early
+      const std::string path = Name(target, i, suffix);
+      if (targetThere) RemoveOurFile(path);  // left by a run that ended early
       if (!Exists(path)) FPath = path;
     }
   }
   // What a run that stopped half-way left beside the target.
   static void ClearLeftovers(const std::string& target) {
-    for (int i = 0; i < kNames; ++i) RemoveOurFile(Name(target, i));
+    if (!Exists(target)) return;
+    for (const char* suffix : {kScratch, kReplaced})
+      for (int i = 0; i < kNames; ++i) RemoveOurFile(Name(target, i, suffix));
   }
   ~TScratchFile() {
-    if (!FPath.empty()) RemoveOurFile(FPath);
+    if (!FPath.empty() && !FKept) RemoveOurFile(FPath);
   }
+  void Keep() { FKept = true; }
   TScratchFile(const TScratchFile&) = delete;
   TScratchFile& operator=(const TScratchFile&) = delete;
   const std::string& Path() const { return FPath; }
@@ -78,29 +102,49 @@ class TScratchFile {
 
  private:
   static constexpr int kNames = 8;
-  static std::string Name(const std::string& target, int i) {
-    return target + ".tarnwick" + (i ? IntToStr(i) : std::string()) + ".tmp";
+  static std::string Name(const std::string& target, int i, const char* suffix) {
+    return target + ".tarnwick" + (i ? IntToStr(i) : std::string()) + suffix;
   }
   std::string FPath;
+  bool FKept = false;
 };
 
 constexpr plat::DWORD kMoveWhole = plat::MOVEFILE_REPLACE_EXISTING | plat::MOVEFILE_WRITE_THROUGH;
 
+// The scratch file, flushed, takes the missing target's name; then the target is flushed too.
+bool RenameIntoPlace(const std::string& scratch, const std::string& target) {
+  if (!plat::MoveFileExA(scratch.c_str(), target.c_str(), kMoveWhole)) return false;
+  FlushToDisk(target);  // its bytes were on the disk under the scratch name already
+  return true;
+}
+
 // The scratch file takes the target's place whole, the target keeping its attributes; a read-only
-// target is refused and keeps them too. A missing target is simply the scratch file renamed.
-bool ReplaceWhole(const std::string& scratch, const std::string& target) {
+// target is refused and keeps them too. A missing target is simply the scratch file renamed. True
+// when the target holds the scratch file's bytes; false when it is the old file, whole, as before.
+// The replaced file waits under a name of its own until the swap is done, so that every failure
+// the system documents (1175, 1176, 1177) ends with a whole file under the target's name; should
+// the old file and the new one both fail to take it, both stay beside it.
+bool ReplaceWhole(TScratchFile& scratch, const std::string& target) {
+  if (!FlushToDisk(scratch.Path())) return false;
   const plat::DWORD attributes = plat::GetFileAttributesA(target.c_str());
   if (attributes == plat::INVALID_FILE_ATTRIBUTES) {
     const plat::DWORD error = plat::GetLastError();
     if (error != plat::ERROR_FILE_NOT_FOUND && error != plat::ERROR_PATH_NOT_FOUND) return false;
-    return plat::MoveFileExA(scratch.c_str(), target.c_str(), kMoveWhole);
+    return RenameIntoPlace(scratch.Path(), target);
   }
   if (attributes & (plat::FILE_ATTRIBUTE_READONLY | plat::FILE_ATTRIBUTE_DIRECTORY)) return false;
-  if (!plat::ReplaceFileA(target.c_str(), scratch.c_str(), nullptr, 0, nullptr, nullptr)) {
-    // Without a backup name this error leaves the target gone and the scratch file whole.
-    const plat::DWORD error = plat::GetLastError();
-    if (error != plat::ERROR_UNABLE_TO_MOVE_REPLACEMENT && error != plat::ERROR_FILE_NOT_FOUND) return false;
-    if (!plat::MoveFileExA(scratch.c_str(), target.c_str(), kMoveWhole)) return false;
+  TScratchFile replaced(target, TScratchFile::kReplaced);
+  if (replaced.Path().empty()) return false;
+  if (!plat::ReplaceFileA(target.c_str(), scratch.Path().c_str(), replaced.Path().c_str(), 0, nullptr, nullptr)) {
+    if (Exists(target)) return false;  // nothing moved (1175, 1176 with a backup name)
+    // The old file was moved aside (1177): it goes back; failing that, the new one takes its place.
+    if (Exists(replaced.Path()) && plat::MoveFileExA(replaced.Path().c_str(), target.c_str(), kMoveWhole)) return false;
+    if (!RenameIntoPlace(scratch.Path(), target)) {
+      if (Exists(replaced.Path()) && plat::CopyFileA(replaced.Path().c_str(), target.c_str(), plat::TRUE)) return false;
+      scratch.Keep();
+      replaced.Keep();
+      return false;
+    }
   }
   // Windows keeps the replaced file's attributes; where the system did not, they are set again.
   if (plat::GetFileAttributesA(target.c_str()) != attributes) plat::SetFileAttributesA(target.c_str(), attributes);
@@ -120,7 +164,8 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
     whole = file.Valid() &&
             (bytes.empty() || (plat::WriteFile(file.Get(), bytes.data(), static_cast<plat::DWORD>(bytes.size()), &done,
                                                nullptr) &&
-                               done == bytes.size()));
+                               done == bytes.size())) &&
+            plat::FlushFileBuffers(file.Get());
   }
   whole = whole && plat::MoveFileExA(temporary.c_str(), path.c_str(), kMoveWhole);
   if (!whole) RemoveOurFile(temporary);
@@ -155,6 +200,33 @@ std::optional<TValues> ReadValues(const std::string& path) {
   }
 }
 
+// The boot file's bytes; nothing when it is missing, or holds zeros where a power loss caught a
+// write that was not ours to flush: the restore copy then goes back whole. One that is there but
+// cannot be read (another program holds it) is tried again for a moment, then raises, so that it
+// is not taken for missing: everything stays for the next start.
+std::optional<std::string> ReadBootFile() {
+  constexpr int kTries = 4;
+  constexpr plat::DWORD kWait = 250;  // ms
+  for (int attempt = 1;; ++attempt) {
+    if (auto bytes = BytesOf(BootIniPath)) return Whole(bytes) ? bytes : std::nullopt;
+    if (!Exists(BootIniPath)) return std::nullopt;
+    if (attempt == kTries) RaiseBackupFailed(BootIniPath);
+    plat::Sleep(kWait);
+  }
+}
+
+// Whether the boot file may start the chosen system with no menu: "timeout" still "0", or
+// "default" still a recorded key. A file whose values cannot be read may.
+bool LoaderMayBeArmed(const std::optional<std::string>& boot, const std::optional<TChangeRecord>& record) {
+  if (!boot) return Exists(BootIniPath);
+  const auto now = ReadValues(BootIniPath);
+  if (!now) return true;
+  if (now->timeout == "0") return true;
+  if (!record) return false;
+  return std::any_of(record->changes.begin(), record->changes.end(),
+                     [&](const TChangeRecord::TChange& change) { return now->key == change.key; });
+}
+
 // The change's two writes, in their order: the change and the replay of an earlier version's
 // change use the same.
 void WriteTimeout(TIniFile& file) { file.WriteInteger(BootLoaderSection, "timeout", 0); }
@@ -172,7 +244,7 @@ void WriteOrDelete(TIniFile& file, const char* name, const std::optional<std::st
 // copy of the boot file, every other line left as the user wrote it; a value the restore copy
 // lacks is deleted. Then the scratch copy replaces the boot file whole.
 void PutValuesBack(const TValues& before, bool timeout, bool key) {
-  const TScratchFile scratch(BootIniPath);
+  TScratchFile scratch(BootIniPath);
   if (!scratch.CopyOf(BootIniPath)) RaiseBootWriteRefused();
   try {
     TIniFile file(scratch.Path());
@@ -181,7 +253,7 @@ void PutValuesBack(const TValues& before, bool timeout, bool key) {
   } catch (const Exception&) {
     RaiseBootWriteRefused();
   }
-  if (!ReplaceWhole(scratch.Path(), BootIniPath)) RaiseBootWriteRefused();
+  if (!ReplaceWhole(scratch, BootIniPath)) RaiseBootWriteRefused();
 }
 
 const std::string kRecordHeader = "Tarnwick2000 change record\r\n";
@@ -227,7 +299,7 @@ bool CopyWholeFile(const std::string& source, const std::string& target) {
   const std::string temporary = target + ".tmp";
   RemoveOurFile(temporary);  // left by an earlier copy that failed
   const bool whole = plat::CopyFileA(source.c_str(), temporary.c_str(), plat::FALSE) && MakeWritable(temporary) &&
-                     plat::MoveFileExA(temporary.c_str(), target.c_str(), kMoveWhole);
+                     FlushToDisk(temporary) && plat::MoveFileExA(temporary.c_str(), target.c_str(), kMoveWhole);
   // What a failed copy leaves behind carries a name that no start trusts.
   if (!whole) RemoveOurFile(temporary);
   return whole;
@@ -261,6 +333,16 @@ TRestoreOutcome TBootFile::LocateRestoreCopyAndRestore() {
   return Restore();
 }
 
+void TBootFile::LocateRestoreCopy() {
+  FRestoreCopyPath = CopyName(".bak");
+  if (!FileExists(FRestoreCopyPath)) return;
+  const auto bytes = BytesOf(FChangeRecordPath);
+  const auto record = bytes ? TChangeRecord::Parse(*bytes) : std::nullopt;
+  if (!record || record->changes.empty()) return;
+  FChangeWritten = true;
+  FRecord = *record;
+}
+
 TRestoreOutcome TBootFile::RestoreRecordedChange() {
   FRestoreCopyPath = CopyName(".bak");
   if (!FileExists(FRestoreCopyPath) || !FileExists(FChangeRecordPath)) return TRestoreOutcome::NoRestoreCopy;
@@ -276,8 +358,9 @@ std::optional<TChangeRecord> TBootFile::ReadRecord() const {
   if (!Exists(FChangeRecordPath)) return std::nullopt;
   const auto bytes = BytesOf(FChangeRecordPath);
   if (!bytes) RaiseBackupFailed(FChangeRecordPath);  // kept, with the restore copy, for the next start
-  // Bytes that are not a record of ours prove no change.
-  return TChangeRecord::Parse(*bytes).value_or(TChangeRecord{});
+  // Bytes that are not a whole record of ours (cut short, or zeros after a power loss) may still
+  // belong to a change that was written: the copy is judged as one without a record.
+  return TChangeRecord::Parse(*bytes);
 }
 
 TRestoreOutcome TBootFile::Restore() {
@@ -316,9 +399,14 @@ TRestoreOutcome TBootFile::PutBackWhatTheChangeWrote(const std::optional<TChange
   // next start tries again.
   const auto copy = BytesOf(FRestoreCopyPath);
   if (!copy) RaiseBackupFailed(BootIniPath);
-  if (!record) return PutBackByEarlierRule(*copy);
-  if (record->changes.empty()) return TRestoreOutcome::NoRestoreCopy;
-  const auto boot = BytesOf(BootIniPath);
+  if (record && record->changes.empty()) return TRestoreOutcome::NoRestoreCopy;
+  const auto boot = ReadBootFile();
+  if (!Whole(copy)) {
+    // Nothing to put back from. It goes only when no value that arms the loader is the change's.
+    if (LoaderMayBeArmed(boot, record)) RaiseBackupFailed(BootIniPath);
+    return TRestoreOutcome::ChangedAgain;
+  }
+  if (!record) return PutBackByEarlierRule(*copy, boot);
   const auto left = [&](const TChangeRecord::TChange& change) { return change.bytes == *boot; };
   if (!boot || std::any_of(record->changes.begin(), record->changes.end(), left)) {
     CopyBack();
@@ -346,8 +434,8 @@ TRestoreOutcome TBootFile::PutBackWhatTheChangeWrote(const std::optional<TChange
 // was pending (or by a stop before the record, when nothing was written yet). Its rule: "timeout"
 // still "0" means the change is there, whole when the file is exactly the change's two writes
 // replayed on the copy, else under the user's edits.
-TRestoreOutcome TBootFile::PutBackByEarlierRule(const std::string& copy) const {
-  const auto boot = BytesOf(BootIniPath);
+TRestoreOutcome TBootFile::PutBackByEarlierRule(const std::string& copy,
+                                                 const std::optional<std::string>& boot) const {
   if (!boot) {
     CopyBack();
     return TRestoreOutcome::PutBackWhole;
@@ -380,8 +468,8 @@ TRestoreOutcome TBootFile::PutBackByEarlierRule(const std::string& copy) const {
 
 // The restore copy replaces the boot file whole; the copy stays until that has worked.
 void TBootFile::CopyBack() const {
-  const TScratchFile scratch(BootIniPath);
-  if (!scratch.CopyOf(FRestoreCopyPath) || !ReplaceWhole(scratch.Path(), BootIniPath)) RaiseBackupFailed(BootIniPath);
+  TScratchFile scratch(BootIniPath);
+  if (!scratch.CopyOf(FRestoreCopyPath) || !ReplaceWhole(scratch, BootIniPath)) RaiseBackupFailed(BootIniPath);
 }
 
 void TBootFile::ReadEntryKeys(TStringList* keys) const {
@@ -432,7 +520,7 @@ void TBootFile::WriteChange(const std::string& key) {
   const plat::DWORD attributes = plat::GetFileAttributesA(BootIniPath.c_str());
   if (attributes != plat::INVALID_FILE_ATTRIBUTES && (attributes & plat::FILE_ATTRIBUTE_READONLY))
     RaiseBootWriteRefused();
-  const TScratchFile scratch(BootIniPath);
+  TScratchFile scratch(BootIniPath);
   if (!scratch.CopyOf(BootIniPath)) RaiseBootWriteRefused();
   try {
     TIniFile file(scratch.Path());
@@ -447,7 +535,7 @@ void TBootFile::WriteChange(const std::string& key) {
   TChangeRecord record = FRecord;
   record.changes.push_back({key, *changed});
   if (!WriteWholeFile(FChangeRecordPath, record.Bytes())) RaiseBackupFailed(FChangeRecordPath);
-  if (!ReplaceWhole(scratch.Path(), BootIniPath)) RaiseBootWriteRefused();
+  if (!ReplaceWhole(scratch, BootIniPath)) RaiseBootWriteRefused();
   FRecord = std::move(record);
   FChangeWritten = true;
 }

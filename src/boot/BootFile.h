@@ -43,17 +43,20 @@ class TBootFile {
 
   const std::string& MasterBackupPath() const { return FMasterBackupPath; }
   const std::string& ChangeRecordPath() const { return FChangeRecordPath; }
-  // Empty until LocateRestoreCopyAndRestore has run: a start that failed before it leaves no
-  // restore copy.
+  // Empty until LocateRestoreCopyAndRestore or LocateRestoreCopy has run.
   const std::string& RestoreCopyPath() const { return FRestoreCopyPath; }
 
-  // Start-up, in this order. The first returns whether the master backup was taken now: from the
-  // restore copy when a change is recorded, so never from a changed boot file. It raises
-  // BackupFailed naming the master backup when it could not be.
-  bool TakeMasterBackupIfMissing();
-  // Sets the restore copy's path; when a change left a restore copy there, puts back what the change
-  // wrote (see UndoChange) and deletes it.
+  // First at every start, before anything that can stop it: sets the restore copy's path; when a
+  // change left a restore copy there, puts back what the change wrote (see UndoChange) and deletes
+  // it.
   TRestoreOutcome LocateRestoreCopyAndRestore();
+  // For the main window, after that restore ran on a boot file of its own: the restore copy's
+  // path, and a recorded change that the restore could not put back, pending with its undo.
+  void LocateRestoreCopy();
+  // Returns whether the master backup was taken now: from the restore copy when a change is
+  // recorded, so never from a changed boot file. It raises BackupFailed naming the master backup
+  // when it could not be.
+  bool TakeMasterBackupIfMissing();
   // The same for a start that ends as a second copy: only a change this installation recorded.
   TRestoreOutcome RestoreRecordedChange();
 
@@ -98,7 +101,7 @@ class TBootFile {
   std::string CopyName(const char* suffix) const;  // beside the executable, named after the boot file
   TRestoreOutcome Restore();
   TRestoreOutcome PutBackWhatTheChangeWrote(const std::optional<TChangeRecord>& record) const;
-  TRestoreOutcome PutBackByEarlierRule(const std::string& copy) const;
+  TRestoreOutcome PutBackByEarlierRule(const std::string& copy, const std::optional<std::string>& boot) const;
   std::optional<TChangeRecord> ReadRecord() const;  // nothing when there is none; raises when unreadable
   void RemoveRestoreCopyAndRecord() const;
   void CopyBack() const;

@@ -45,10 +45,12 @@ bool FileExists(const std::string& fileName) {
 
 namespace {
 
-// Opens a file below 4 GiB and hands its handle and size to `read`.
+// Opens a file below 4 GiB and hands its handle and size to `read`. A file that another program
+// holds open for writing is read as it stands, as an editor reads it.
 template <class Read>
 auto ReadWhole(const std::string& fileName, Read&& read) {
-  TFileHandle file(plat::CreateFileA(fileName.c_str(), plat::GENERIC_READ, plat::FILE_SHARE_READ, nullptr,
+  TFileHandle file(plat::CreateFileA(fileName.c_str(), plat::GENERIC_READ, plat::FILE_SHARE_READ | plat::FILE_SHARE_WRITE,
+                                     nullptr,
                                      plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) throw EFOpenError(Format("Cannot open file \"%s\"", fileName));
   plat::DWORD high = 0;

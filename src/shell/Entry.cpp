@@ -92,8 +92,10 @@ void StartTarnwick() {
     EndAsSecondCopy(sameInstallation, exeName);
     return;
   }
-  Application->Initialize();
+  // Before the first window: one that cannot be made ends the start, and no change may outlive it.
   Application->SetTitle(kTitle);
+  TMainForm::PutBackTheRecordedChange();
+  Application->Initialize();
   Application->CreateForm(MainForm);
   Application->CreateForm(AboutBox);
   AboutBox->SetCaption(Texts().AboutItem);

@@ -74,15 +74,30 @@ TMainForm::~TMainForm() {
 
 void TMainForm::FormCreate(TObject*) {
   FNeedShutdownPrivilege = NeedsShutdownPrivilege();
-  BackupAndRestoreAtStartup();
+  MasterBackupAtStartup();
+  // The restore's error was shown when it happened; as any start-up error, it ends the start-up
+  // work here, and "再起動" stays to show the window.
+  if (FStartRestoreFailed) return;
   FillEntryList();
 }
 
-void TMainForm::BackupAndRestoreAtStartup() {
+// The restore ran before this window was made (PutBackTheRecordedChange): this finds what it left.
+void TMainForm::MasterBackupAtStartup() {
   if (FBootFile.TakeMasterBackupIfMissing())
     ShowMessage(Format(Texts().FirstStart, BootIniPath, FBootFile.MasterBackupPath()));
-  if (const char* text = StartRestoreText(FBootFile.LocateRestoreCopyAndRestore()))
-    ShowMessage(Format(text, BootIniPath));
+  FBootFile.LocateRestoreCopy();
+}
+
+void TMainForm::PutBackTheRecordedChange() {
+  FStartRestoreFailed = false;
+  try {
+    TBootFile bootFile(Application->ExeName());
+    if (const char* text = StartRestoreText(bootFile.LocateRestoreCopyAndRestore()))
+      ShowMessage(Format(text, BootIniPath));
+  } catch (...) {
+    FStartRestoreFailed = true;
+    HandleException();
+  }
 }
 
 // One button and one menu item per boot entry. An entry whose value cannot be read, or a fifth

@@ -37,10 +37,16 @@ class TMainForm : public TForm {
   std::vector<TMenuItem*> FEntryItems;  // owned by the form, in entry order
   int FPendingEntry = -1;               // the entry a pending change boots, once both values are written
   std::string FPendingName;
+  static inline bool FStartRestoreFailed = false;
 
  public:
   explicit TMainForm(TComponent* AOwner);
   ~TMainForm() override;
+
+  // The first step of every start, before the main window, its icon and the master backup, any of
+  // which can stop it: a change left in the boot file would start the chosen system at every boot.
+  // What it tells or raises is shown, and the start goes on.
+  static void PutBackTheRecordedChange();
 
   void FormCreate(TObject* Sender);
   void ButtonClick(TObject* Sender);
@@ -60,7 +66,7 @@ class TMainForm : public TForm {
   bool NeedShutdownPrivilege() const { return FNeedShutdownPrivilege; }
 
  private:
-  void BackupAndRestoreAtStartup();
+  void MasterBackupAtStartup();
   void FillEntryList();
   // Reads whether a change is pending, then shows it in the menu and the icon's tip.
   void UpdateAndShowPendingChange();

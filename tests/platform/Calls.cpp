@@ -1,5 +1,6 @@
 // The seam's functions in the unit tests, made from the seam's lists: each records, fails, is
 // answered or refused as its slot says, and otherwise calls the system's own (Real.cpp).
+#include <cctype>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "Crash.h"
 #include "Menus.h"
 #include "NamedObjects.h"
+#include "PowerLoss.h"
 #include "Seam.h"
 #include "WindowsRules.h"
 
@@ -56,6 +58,19 @@ R FailedResult(std::string_view name, plat::DWORD error) {
   }
 }
 
+// The first text argument of a call: the file a file call acts on first. An output buffer is none.
+inline const char* TextOf(const char* text) { return text; }
+template <class T>
+const char* TextOf(const T&) {
+  return nullptr;
+}
+template <class... A>
+const char* FirstText(const A&... arguments) {
+  const char* text = nullptr;
+  ((text = text ? text : TextOf(arguments)), ...);
+  return text;
+}
+
 std::vector<std::string>& Record() {
   static std::vector<std::string> calls;
   return calls;
@@ -96,17 +111,35 @@ struct Call {
     if (const Injection* failure = s.Due()) {
       plat::real::SetLastError(failure->error);
       if constexpr (requires { Rule<F>::Cut(arguments...); })
-        if (failure->cut) return Rule<F>::Cut(arguments...);
-      if constexpr (requires { Rule<F>::Failed(arguments...); }) return Rule<F>::Failed(arguments...);
+        if (failure->cut) return Followed(Rule<F>::Cut(arguments...), arguments...);
+      if constexpr (requires { Rule<F>::Failed(arguments...); })
+        return Followed(Rule<F>::Failed(arguments...), arguments...);
       return FailedResult<R>(name, failure->error);
+    }
+    if (const plat::DWORD error = s.FailsOn(FirstText(arguments...))) {
+      plat::real::SetLastError(error);
+      return FailedResult<R>(name, error);
     }
     if (s.answer) return s.answer(arguments...);
     if (const plat::DWORD refusal = Rule<F>::Refusal(arguments...)) {
       plat::real::SetLastError(refusal);
       return FailedResult<R>(name, refusal);
     }
-    if constexpr (requires { Rule<F>::Call(arguments...); }) return Rule<F>::Call(arguments...);
-    return Real(arguments...);
+    if constexpr (requires { Rule<F>::Call(arguments...); }) return Followed(Rule<F>::Call(arguments...), arguments...);
+    if constexpr (std::is_void_v<R>) {
+      Real(arguments...);
+    } else {
+      return Followed(Real(arguments...), arguments...);
+    }
+  }
+
+  // What reached the files, for a power loss to come; the call's error stays.
+  template <class R, class... A>
+  static R Followed(R result, const A&... arguments) {
+    const plat::DWORD error = plat::real::GetLastError();
+    Durability<F>::After(result, arguments...);
+    plat::real::SetLastError(error);
+    return result;
   }
 };
 
@@ -117,6 +150,25 @@ SlotBase::SlotBase() = default;
 void SlotBase::Clear() {
   recorded = false;
   injections.clear();
+  failsOn.clear();
+}
+
+plat::DWORD SlotBase::FailsOn(const char* text) {
+  // A number below 0x10000 in a text's place names a resource or an atom.
+  if (failsOn.empty() || reinterpret_cast<std::uintptr_t>(text) < 0x10000) return 0;
+  const std::string_view given(text);
+  for (auto& failure : failsOn) {
+    const bool prefix = !failure.path.empty() && failure.path.back() == '*';
+    const std::size_t size = failure.path.size() - prefix;
+    if (prefix ? given.size() < size : given.size() != size) continue;
+    bool same = true;
+    for (std::size_t i = 0; same && i < size; ++i)
+      same = std::toupper(static_cast<unsigned char>(failure.path[i])) == std::toupper(static_cast<unsigned char>(text[i]));
+    if (!same) continue;
+    failure.fired = true;
+    return failure.error;
+  }
+  return 0;
 }
 
 const Injection* SlotBase::Due() {
@@ -195,6 +247,7 @@ void Reset() {
   for (const auto& named : kNamed) named.slot->Clear();
   ClearCalls();
   detail::ClearCrash();
+  detail::ForgetFiles();
   Boxes().clear();
   Answer<plat::ExitWindowsEx>([](plat::UINT, plat::DWORD) { return plat::TRUE; });
   Answer<plat::ShellExecuteA>([](plat::HWND, plat::LPCSTR, plat::LPCSTR, plat::LPCSTR, plat::LPCSTR, int) {
@@ -236,13 +289,18 @@ void AddCall(const std::string& call) { detail::Record().push_back(call); }
 
 int PendingFailures() {
   int pending = detail::CrashPending();
-  for (const auto& named : kNamed)
+  for (const auto& named : kNamed) {
     for (const auto& injection : named.slot->injections) pending += injection.countdown > 0;
+    for (const auto& failure : named.slot->failsOn) pending += !failure.fired;
+  }
   return pending;
 }
 
 void ClearFailures() {
-  for (const auto& named : kNamed) named.slot->injections.clear();
+  for (const auto& named : kNamed) {
+    named.slot->injections.clear();
+    named.slot->failsOn.clear();
+  }
   detail::ClearCrash();
 }
 

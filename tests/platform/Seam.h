@@ -61,9 +61,18 @@ struct Injection {
   bool cut;
 };
 
+struct FailureOn {
+  std::string path;  // the call's first text argument, case ignored
+  plat::DWORD error;
+  bool fired;
+};
+
 struct SlotBase {
   bool recorded = false;
   std::vector<Injection> injections;
+  std::vector<FailureOn> failsOn;
+  // The error of a FailOn for this text, 0 for none.
+  plat::DWORD FailsOn(const char* text);
   SlotBase();
   virtual void Clear();
   // Counts a call; the injection that makes it fail, if one does.
@@ -102,6 +111,15 @@ void Fail(int nth = 1, plat::DWORD error = plat::ERROR_ACCESS_DENIED) {
 template <auto& F>
 void FailAlways(plat::DWORD error = plat::ERROR_ACCESS_DENIED) {
   detail::slot<F>.injections.push_back({0, error, false});
+}
+
+// Every call whose first text argument is `path` (the file it acts on, or a move's source; a final
+// "*" stands for any rest, as for a folder's files) fails, whichever call it is in the order: for a
+// test of one file that should not shift with the calls around it. PendingFailures counts it until
+// it has fired once.
+template <auto& F>
+void FailOn(const std::string& path, plat::DWORD error = plat::ERROR_ACCESS_DENIED) {
+  detail::slot<F>.failsOn.push_back({path, error, false});
 }
 
 // Only the calls that write bytes can be cut short: WriteFile, CopyFileA and

@@ -42,6 +42,7 @@ BOOL Failed(DWORD error) {
   real::SetLastError(error);
   return FALSE;
 }
+BOOL FailedWith(DWORD error) { return Failed(error); }
 
 }  // namespace
 
@@ -96,6 +97,22 @@ BOOL Rule<ReplaceFileA>::Call(LPCSTR replaced, LPCSTR replacement, LPCSTR backup
     real::SetLastError(error);
   }
   return ok;
+}
+
+BOOL Rule<ReplaceFileA>::Failed(LPCSTR replaced, LPCSTR replacement, LPCSTR backup, DWORD, void*, void*) {
+  const DWORD error = real::GetLastError();
+  const DWORD attributes = AttributesOf(replaced);
+  if (IsFile(attributes) && IsFile(AttributesOf(replacement))) {
+    if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT && !backup) {
+      real::SetFileAttributesA(replaced, FILE_ATTRIBUTE_NORMAL);
+      real::DeleteFileA(replaced);
+    } else if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+      const std::string aside = backup ? backup : std::string(replaced) + ".~replaced";
+      real::MoveFileExA(replaced, aside.c_str(), MOVEFILE_REPLACE_EXISTING);
+      real::SetFileAttributesA(replacement, attributes);
+    }
+  }
+  return FailedWith(error);
 }
 
 BOOL Rule<WriteFile>::Cut(HANDLE file, LPCVOID bytes, DWORD size, DWORD* written, void* overlapped) {

@@ -48,11 +48,17 @@ struct Rule<plat::WriteFile> {
 };
 
 // Windows keeps the replaced file's attributes; Wine renames the replacement into place with its own.
+// An injected failure leaves the files as Windows documents for its error: 1175 and 1176 with a
+// backup name move nothing; 1176 without one leaves the replaced file gone; 1177 leaves it under
+// the backup name (or another one), the replacement under its own with the replaced file's
+// attributes.
 template <>
 struct Rule<plat::ReplaceFileA> {
   static plat::DWORD Refusal(plat::LPCSTR replaced, plat::LPCSTR, plat::LPCSTR, plat::DWORD, void*, void*);
   static plat::BOOL Call(plat::LPCSTR replaced, plat::LPCSTR replacement, plat::LPCSTR backup, plat::DWORD flags,
                          void* exclude, void* reserved);
+  static plat::BOOL Failed(plat::LPCSTR replaced, plat::LPCSTR replacement, plat::LPCSTR backup, plat::DWORD flags,
+                           void* exclude, void* reserved);
 };
 
 template <auto& F>

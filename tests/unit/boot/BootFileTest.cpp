@@ -69,19 +69,20 @@ class BootFileTest : public SeamTest {
       seam::Record(name);
     seam::EmptyFolder(R"(C:\Tools\)");
     seam::RemoveFolder(R"(C:\Tools\Boot.Ini.replay.tmp)");
-    for (const std::string& name : {kBoot, kBootScratch, std::string(R"(C:\Boot.Ini.tarnwick1.tmp)")}) {
+    for (const std::string& name : {kBoot, kBootScratch, std::string(R"(C:\Boot.Ini.tarnwick1.tmp)"),
+                                     std::string(R"(C:\Boot.Ini.tarnwick.old)")}) {
       seam::RemoveFolder(name);
       seam::RemoveFile(name);
     }
   }
   TBootFile boot{kExe};
 
-  // A start of the program: the master backup, then the restore.
+  // A start of the program: the restore first, then the master backup.
   std::string StartUp() {
     return ErrorOf([this] {
       boot = TBootFile(kExe);
-      boot.TakeMasterBackupIfMissing();
       boot.LocateRestoreCopyAndRestore();
+      boot.TakeMasterBackupIfMissing();
     });
   }
 };
@@ -97,7 +98,7 @@ TEST_F(BootFileTest, StartUpTakesTheMasterBackupOnceAndPutsAChangeBack) {
       {"later start", kOriginal, std::nullopt, false, kOriginal, kOriginal},
       {"master never refreshed", "older", std::nullopt, false, kOriginal, "older"},
       {"after a change", kOriginal, kOriginal, false, kOriginal, kOriginal},
-      {"after a change, no master", std::nullopt, kOriginal, true, kOriginal, kChanged},
+      {"after a change, no master", std::nullopt, kOriginal, true, kOriginal, kOriginal},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,8 +107,8 @@ TEST_F(BootFileTest, StartUpTakesTheMasterBackupOnceAndPutsAChangeBack) {
     if (c.master) seam::PutFile(kMaster, *c.master);
     if (c.restore) seam::PutFile(kRestore, *c.restore);
     TBootFile start(kExe);
-    EXPECT_EQ(start.TakeMasterBackupIfMissing(), c.masterTaken);
     start.LocateRestoreCopyAndRestore();
+    EXPECT_EQ(start.TakeMasterBackupIfMissing(), c.masterTaken);
     EXPECT_EQ(seam::FileBytes(kBoot), c.bootAfter);
     EXPECT_EQ(seam::FileBytes(kMaster), c.masterAfter);
     EXPECT_EQ(start.RestoreCopyPath(), kRestore);
@@ -145,18 +146,20 @@ TEST_F(BootFileTest, StartUpFailuresSayWhatFailedAndKeepWhatTheNextStartNeeds) {
     std::string bootAfter;
     bool restoreKept;
   } cases[] = {
-      {"master copy refused", false, 0x20, kChanged, [] { seam::Fail("CopyFileA"); },
-       "backup failed: " + kMaster, kChanged, true},
+      // The restore runs first: a master backup that cannot be made leaves the boot file put back.
+      // Its copy is the third: the replay's scratch file and the copy back come before it.
+      {"master copy refused", false, 0x20, kChanged, [] { seam::Fail("CopyFileA", 3); },
+       "backup failed: " + kMaster, kOriginal, false},
       {"master copy broken off", false, 0x20, kChanged,
-       [] { seam::CutShort("CopyFileA", 1); }, "backup failed: " + kMaster, kChanged, true},
+       [] { seam::CutShort("CopyFileA", 3); }, "backup failed: " + kMaster, kOriginal, false},
       {"master copy and its clean-up fail", false, 0x20, kChanged,
        [] {
-         seam::CutShort("CopyFileA", 1);
-         seam::Fail("DeleteFileA");
+         seam::CutShort("CopyFileA", 3);
+         seam::FailOn<plat::DeleteFileA>(kMaster + ".tmp");
        },
-       "backup failed: " + kMaster, kChanged, true},
+       "backup failed: " + kMaster, kOriginal, false},
       {"master rename refused", false, 0x20, kChanged, [] { seam::Fail("MoveFileExA"); },
-       "backup failed: " + kMaster, kChanged, true},
+       "backup failed: " + kMaster, kOriginal, false},
       // The first copy and the first delete are the replay's scratch file.
       {"copy back refused", true, 0x20, kChanged, [] { seam::Fail("CopyFileA", 2); }, "backup failed: " + kBoot,
        kChanged, true},
@@ -165,7 +168,7 @@ TEST_F(BootFileTest, StartUpFailuresSayWhatFailedAndKeepWhatTheNextStartNeeds) {
        [] { seam::CutShort("CopyFileA", 2); }, "backup failed: " + kBoot, kChanged, true},
       {"copy back's replace refused", true, 0x20, kChanged, [] { seam::Fail("ReplaceFileA"); },
        "backup failed: " + kBoot, kChanged, true},
-      {"restore copy not deleted", true, 0x20, kChanged, [] { seam::Fail("DeleteFileA", 2); }, "located",
+      {"restore copy not deleted", true, 0x20, kChanged, [] { seam::FailOn<plat::DeleteFileA>(kRestore); }, "located",
        kOriginal, true},
       {"read-only boot file, other bytes", true, kReadOnlyHiddenSystem, kChanged, [] {}, "backup failed: " + kBoot,
        kChanged, true},
@@ -195,11 +198,12 @@ TEST_F(BootFileTest, StartUpFailuresSayWhatFailedAndKeepWhatTheNextStartNeeds) {
     }
 
     // The next start, with nothing failing, finishes the job.
+    seam::ClearFailures();
     if (c.bootAttributes & plat::FILE_ATTRIBUTE_READONLY) continue;
     EXPECT_EQ(StartUp(), "");
     EXPECT_EQ(seam::FileBytes(kBoot), kOriginal);
     EXPECT_FALSE(seam::FileExists(kRestore));
-    EXPECT_EQ(seam::FileBytes(kMaster), c.master ? kOriginal : kChanged);
+    EXPECT_EQ(seam::FileBytes(kMaster), kOriginal);
   }
 }
 
@@ -207,7 +211,6 @@ TEST_F(BootFileTest, MissingBootFileFailsTheMasterBackupAtEveryStart) {
   for (int start = 1; start <= 2; ++start) {
     SCOPED_TRACE(start);
     EXPECT_EQ(StartUp(), "backup failed: " + kMaster);
-    EXPECT_EQ(boot.RestoreCopyPath(), "");
     EXPECT_THAT(OurFiles(), IsEmpty());
     EXPECT_FALSE(seam::FileExists(kBoot));
   }
@@ -336,7 +339,7 @@ TEST_F(BootFileTest, ChangeIsWrittenOnAScratchCopyAndReplacesTheBootFileWhole) {
       EXPECT_THAT(seam::CallsTo("WritePrivateProfileStringA"),
                   ElementsAre("WritePrivateProfileStringA(boot loader, timeout, 0, " + kBootScratch + ")",
                               "WritePrivateProfileStringA(boot loader, default, E1, " + kBootScratch + ")"));
-      EXPECT_THAT(seam::CallsTo("ReplaceFileA"), ElementsAre("ReplaceFileA(C:\\Boot.Ini, " + kBootScratch + ", null, 0, null, null)"));
+      EXPECT_THAT(seam::CallsTo("ReplaceFileA"), ElementsAre("ReplaceFileA(C:\\Boot.Ini, " + kBootScratch + ", C:\\Boot.Ini.tarnwick.old, 0, null, null)"));
       EXPECT_EQ(TChangeRecord::Parse(*seam::FileBytes(kRecord))->changes.at(0).bytes, kChanged);
       const auto calls = seam::Calls();
       const auto at = [&](const std::string& prefix) {
@@ -527,29 +530,34 @@ TEST_F(BootFileRuleTest, RestoreCopyWithoutRecordFollowsTheEarlierRule) {
   }
 }
 
-// A record that is not one of ours proves no change: nothing is written, the copy goes. One that
-// cannot be read is kept with the copy, and the next start tries again.
-TEST_F(BootFileRuleTest, RecordThatProvesNothing) {
-  for (const bool unreadable : {false, true}) {
-    SCOPED_TRACE(unreadable ? "unreadable" : "not a record");
+// A record that is not whole (cut short, or zeros after a power loss) may still belong to a change
+// that was written: the copy is judged as one without a record, so the loader is not left armed.
+// One that cannot be read is kept with the copy, and the next start tries again.
+TEST_F(BootFileRuleTest, RecordThatIsNotWholeIsJudgedByTheEarlierRule) {
+  enum Kind { CutShort, Zeros, Unreadable };
+  for (const Kind kind : {CutShort, Zeros, Unreadable}) {
+    SCOPED_TRACE(kind == CutShort ? "cut short" : kind == Zeros ? "zeros" : "unreadable");
     FreshRow();
     Change(kOriginal, "E1");
     const std::string edited = kChanged + kAddedLine;
     seam::PutFile(kBoot, edited);
-    if (unreadable) {
-      seam::Fail("ReadFile");
-    } else {
-      seam::PutFile(kRecord, seam::FileBytes(kRecord)->substr(0, 40));
-    }
+    const std::string record = *seam::FileBytes(kRecord);
+    if (kind == Unreadable) seam::FailOn<plat::CreateFileA>(kRecord);
+    if (kind == CutShort) seam::PutFile(kRecord, record.substr(0, 40));
+    if (kind == Zeros) seam::PutFile(kRecord, std::string(record.size(), '\0'));
     boot = TBootFile(kExe);
     const std::string error = ErrorOf([&] { boot.LocateRestoreCopyAndRestore(); });
-    EXPECT_EQ(error, unreadable ? "backup failed: " + kRecord : "");
-    EXPECT_EQ(seam::FileBytes(kBoot), edited);
-    EXPECT_EQ(seam::FileExists(kRestore), unreadable);
-    if (unreadable) {
+    EXPECT_EQ(seam::PendingFailures(), 0);
+    if (kind == Unreadable) {
+      EXPECT_EQ(error, "backup failed: " + kRecord);
+      EXPECT_EQ(seam::FileBytes(kBoot), edited);
+      EXPECT_TRUE(seam::FileExists(kRestore));
+      seam::ClearFailures();
       EXPECT_EQ(StartUp(), "");
-      EXPECT_EQ(seam::FileBytes(kBoot), kOriginal + kAddedLine);
+    } else {
+      EXPECT_EQ(error, "");
     }
+    EXPECT_EQ(seam::FileBytes(kBoot), kOriginal + kAddedLine);
     EXPECT_THAT(OurFiles(), ElementsAre(kMaster));
   }
 }
@@ -565,7 +573,7 @@ TEST_F(BootFileRuleTest, TheTwoValuesGoBackThroughTheProfileFunctions) {
   EXPECT_THAT(seam::CallsTo("WritePrivateProfileStringA"),
               ElementsAre("WritePrivateProfileStringA(boot loader, default, null, " + kBootScratch + ")",
                           "WritePrivateProfileStringA(boot loader, timeout, 30, " + kBootScratch + ")"));
-  EXPECT_THAT(seam::CallsTo("ReplaceFileA"), ElementsAre("ReplaceFileA(C:\\Boot.Ini, " + kBootScratch + ", null, 0, null, null)"));
+  EXPECT_THAT(seam::CallsTo("ReplaceFileA"), ElementsAre("ReplaceFileA(C:\\Boot.Ini, " + kBootScratch + ", C:\\Boot.Ini.tarnwick.old, 0, null, null)"));
 }
 
 // Every write the restore makes happens on the scratch copy: one refused or cut short, and the
@@ -647,7 +655,7 @@ TEST_F(BootFileRuleTest, ScratchNameTakenIsClearedOrPassedOver) {
     boot.TakeRestoreCopy();
     boot.WriteChange("E1");
     EXPECT_EQ(seam::FileBytes(kBoot), kChanged);
-    EXPECT_THAT(seam::CallsTo("ReplaceFileA"), ElementsAre("ReplaceFileA(C:\\Boot.Ini, " + c.scratchUsed + ", null, 0, null, null)"));
+    EXPECT_THAT(seam::CallsTo("ReplaceFileA"), ElementsAre("ReplaceFileA(C:\\Boot.Ini, " + c.scratchUsed + ", C:\\Boot.Ini.tarnwick.old, 0, null, null)"));
     seam::ClearFailures();
     EditBoot([](auto t) { return t + kAddedLine; });
     c.hold();
@@ -673,7 +681,7 @@ TEST_F(BootFileRuleTest, UnreadableRestoreCopyStaysAndNothingIsWritten) {
 // so a later hand edit is never judged against it.
 TEST_F(BootFileRuleTest, UndoWhoseDeleteFailsHasUndoneTheChange) {
   Change(kOriginal, "E1");
-  seam::Fail("DeleteFileA");
+  seam::FailOn<plat::DeleteFileA>(kRestore);
   EXPECT_THAT(ErrorOf([&] { boot.UndoChange(); }), LocatedIn("src/boot/BootFile.cpp"));
   EXPECT_EQ(seam::PendingFailures(), 0);
   EXPECT_EQ(seam::FileBytes(kBoot), kOriginal);
@@ -682,6 +690,7 @@ TEST_F(BootFileRuleTest, UndoWhoseDeleteFailsHasUndoneTheChange) {
   const std::string handEdit = Replaced(kOriginal, "timeout=30", "timeout=0");
   seam::PutFile(kBoot, handEdit);
   seam::ClearCalls();
+  seam::ClearFailures();
   EXPECT_EQ(StartUp(), "");
   EXPECT_THAT(BootWrites(), IsEmpty());
   EXPECT_EQ(seam::FileBytes(kBoot), handEdit);
@@ -714,4 +723,78 @@ TEST(BootFile_ChangeRecord, ReadsBackWhatWasWrittenAndNothingElse) {
     EXPECT_FALSE(TChangeRecord::Parse(whole.substr(0, size))) << size;
   EXPECT_FALSE(TChangeRecord::Parse(whole + "x"));
   EXPECT_FALSE(TChangeRecord::Parse(Replaced(whole, "\r\n" + std::to_string(kChanged.size()), "\r\n99")));
+}
+
+// Every failure of the replace that Windows documents leaves a whole boot file under its name: the
+// old one, put back from where the system left it, or else the new one. With the old file the
+// change says the boot file could not be written and leaves nothing pending, and the undo says its
+// copy back failed and keeps the change; with the new one, each is done.
+TEST_F(BootFileRuleTest, EveryDocumentedFailureOfTheReplaceLeavesAWholeBootFile) {
+  const std::string kReplacedAside = R"(C:\Boot.Ini.tarnwick.old)";
+  struct Case {
+    const char* name;
+    plat::DWORD error;
+    void (*more)();  // what else the system refuses
+    bool newInPlace;
+  } cases[] = {
+      {"1175: the replaced file could not be removed", plat::ERROR_UNABLE_TO_REMOVE_REPLACED, [] {}, false},
+      {"1176: the new file could not be renamed", plat::ERROR_UNABLE_TO_MOVE_REPLACEMENT,
+       [] { seam::FailOn<plat::MoveFileExA>(kBootScratch, plat::ERROR_SHARING_VIOLATION); }, false},
+      {"1177: the old file left aside", plat::ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, [] {}, false},
+      {"1177, and moving it back refused", plat::ERROR_UNABLE_TO_MOVE_REPLACEMENT_2,
+       [] { seam::FailOn<plat::MoveFileExA>(R"(C:\Boot.Ini.tarnwick.old)", plat::ERROR_SHARING_VIOLATION); }, true},
+      {"access denied", plat::ERROR_ACCESS_DENIED, [] {}, false},
+  };
+  for (const bool undo : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(undo ? "undo: " : "change: ") + c.name);
+      FreshRow();
+      if (undo) Change(kOriginal, "E1");
+      if (!undo) {
+        seam::PutFile(kBoot, kOriginal);
+        seam::PutFile(kMaster, kOriginal);
+        ASSERT_EQ(StartUp(), "");
+        boot.TakeRestoreCopy();
+      }
+      seam::Fail<plat::ReplaceFileA>(1, c.error);
+      c.more();
+      const std::string error = ErrorOf([&] { undo ? void(boot.UndoChange()) : boot.WriteChange("E1"); });
+      if (c.newInPlace) {
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(seam::FileBytes(kBoot), undo ? kOriginal : kChanged) << "not the new file, whole";
+        EXPECT_EQ(boot.ChangeWritten(), !undo);
+        EXPECT_EQ(seam::FileExists(kRestore), !undo);
+      } else {
+        EXPECT_EQ(error, undo ? "backup failed: " + kBoot : "C:\\Boot.Ini に書き込めません");
+        EXPECT_EQ(seam::FileBytes(kBoot), undo ? kChanged : kOriginal) << "not the old file, whole";
+        EXPECT_EQ(boot.ChangeWritten(), undo);
+        EXPECT_EQ(seam::FileBytes(kRestore), kOriginal);
+      }
+      EXPECT_FALSE(seam::FileExists(kBootScratch));
+      EXPECT_FALSE(seam::FileExists(kReplacedAside));
+    }
+  }
+}
+
+// Should neither the old file nor the new one take the boot file's name back, both stay whole
+// beside it, and no start deletes them while the boot file is missing; the restore copy is kept.
+TEST_F(BootFileRuleTest, ReplaceThatCannotBeMendedKeepsBothWholeFiles) {
+  const std::string kReplacedAside = R"(C:\Boot.Ini.tarnwick.old)";
+  Change(kOriginal, "E1");
+  seam::Fail<plat::ReplaceFileA>(1, plat::ERROR_UNABLE_TO_MOVE_REPLACEMENT_2);
+  seam::FailOn<plat::MoveFileExA>(kReplacedAside);
+  seam::FailOn<plat::MoveFileExA>(kBootScratch);
+  seam::FailOn<plat::CopyFileA>(kReplacedAside);
+  EXPECT_EQ(ErrorOf([&] { boot.UndoChange(); }), "backup failed: " + kBoot);
+  EXPECT_EQ(seam::PendingFailures(), 0);
+  EXPECT_FALSE(seam::FileExists(kBoot));
+  EXPECT_EQ(seam::FileBytes(kReplacedAside), kChanged);
+  EXPECT_EQ(seam::FileBytes(kBootScratch), kOriginal);
+  EXPECT_EQ(seam::FileBytes(kRestore), kOriginal);
+
+  // The next start puts the restore copy back, under a scratch name of its own.
+  seam::ClearFailures();
+  EXPECT_EQ(StartUp(), "");
+  EXPECT_EQ(seam::FileBytes(kBoot), kOriginal);
+  EXPECT_FALSE(seam::FileExists(kRestore));
 }

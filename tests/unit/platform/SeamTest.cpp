@@ -8,6 +8,7 @@
 #include "platform/Crash.h"
 #include "platform/IdleSteps.h"
 #include "platform/NamedObjects.h"
+#include "platform/PowerLoss.h"
 #include "platform/Platform.h"
 #include "platform/Shutdown.h"
 #include "platform/VersionInfo.h"
@@ -242,6 +243,56 @@ TEST_F(Seam, ACrashFailsEveryRecordedCallFromTheNthOn) {
   seam::ClearFailures();
   EXPECT_FALSE(seam::Crashed());
   EXPECT_TRUE(plat::DeleteFileA(Path("d").c_str()));
+}
+
+// A power loss keeps only what was flushed: a file written and not flushed reads back as zeros of
+// its size, whatever names it moved through; a flushed one, and one flushed before its rename, keep
+// their bytes; the crash fails what comes after it, as a plain crash does.
+TEST_F(Seam, APowerLossTurnsWhatWasNotFlushedIntoZeros) {
+  const auto write = [](const std::string& path, const std::string& bytes, bool flush) {
+    const plat::HANDLE file = plat::CreateFileA(path.c_str(), plat::GENERIC_WRITE, 0, nullptr, plat::CREATE_ALWAYS,
+                                                plat::FILE_ATTRIBUTE_NORMAL, nullptr);
+    plat::DWORD done = 0;
+    plat::WriteFile(file, bytes.data(), static_cast<plat::DWORD>(bytes.size()), &done, nullptr);
+    if (flush) plat::FlushFileBuffers(file);
+    plat::CloseHandle(file);
+  };
+  seam::PutFile(Path("old"), "on the disk");
+  write(Path("flushed"), "flushed", true);
+  write(Path("written"), "written", false);
+  write(Path("moved.tmp"), "moved", false);
+  ASSERT_TRUE(plat::MoveFileExA(Path("moved.tmp").c_str(), Path("moved").c_str(), plat::MOVEFILE_WRITE_THROUGH));
+  ASSERT_TRUE(plat::CopyFileA(Path("old").c_str(), Path("copied").c_str(), plat::FALSE));
+  ASSERT_TRUE(plat::WritePrivateProfileStringA("s", "k", "v", Path("profile.ini").c_str()));
+  EXPECT_THAT(seam::UnflushedFiles(), ::testing::UnorderedElementsAre(Path("written"), Path("moved"), Path("copied"),
+                                                                       Path("profile.ini")));
+  seam::Record<plat::DeleteFileA>();
+  seam::CrashAt(1, seam::TCrash::PowerLoss);
+  EXPECT_FALSE(plat::DeleteFileA(Path("old").c_str()));
+  EXPECT_TRUE(seam::Crashed());
+  EXPECT_EQ(seam::FileBytes(Path("old")), "on the disk");
+  EXPECT_EQ(seam::FileBytes(Path("flushed")), "flushed");
+  EXPECT_EQ(seam::FileBytes(Path("written")), std::string(7, '\0'));
+  EXPECT_EQ(seam::FileBytes(Path("moved")), std::string(5, '\0'));
+  EXPECT_EQ(seam::FileBytes(Path("copied")), std::string(11, '\0'));
+  EXPECT_EQ(seam::FileBytes(Path("profile.ini"))->find_first_not_of('\0'), std::string::npos);
+}
+
+// A failure on one file fails that file's calls wherever they fall, a "*" standing for the rest of
+// the name, and counts as pending until it has fired.
+TEST_F(Seam, FailOnAFileFailsOnlyItsCalls) {
+  seam::PutFile(Path("a"), "a");
+  seam::PutFile(Path("b"), "b");
+  seam::FailOn<plat::DeleteFileA>(Path("B"), plat::ERROR_SHARING_VIOLATION);
+  EXPECT_EQ(seam::PendingFailures(), 1);
+  EXPECT_TRUE(plat::DeleteFileA(Path("a").c_str()));
+  EXPECT_FALSE(plat::DeleteFileA(Path("b").c_str()));
+  EXPECT_EQ(plat::GetLastError(), plat::ERROR_SHARING_VIOLATION);
+  EXPECT_EQ(seam::PendingFailures(), 0);
+  seam::ClearFailures();
+  seam::FailOn<plat::CopyFileA>(Path("") + "*");
+  EXPECT_FALSE(plat::CopyFileA(Path("b").c_str(), Path("c").c_str(), plat::FALSE));
+  EXPECT_TRUE(plat::DeleteFileA(Path("b").c_str()));
 }
 
 // A profile read that fails gives the default, as Windows does for a file it cannot read, and the error.

@@ -40,7 +40,8 @@ const std::vector<std::string> kFailable = {
 const std::vector<std::string> kFileCalls = {"CopyFileA",         "MoveFileExA",       "DeleteFileA",
                                              "ReplaceFileA",      "GetFileAttributesA", "SetFileAttributesA",
                                              "CreateFileA",       "ReadFile",          "WriteFile",
-                                             "GetPrivateProfileStringA", "WritePrivateProfileStringA"};
+                                             "FlushFileBuffers",  "GetPrivateProfileStringA",
+                                             "WritePrivateProfileStringA"};
 
 // The function of a recorded call.
 std::string Op(const std::string& call) { return call.substr(0, call.find('(')); }
@@ -84,7 +85,8 @@ class MainFormChangeTest : public MainFormTest {
   }
   // The calls that take, confirm, write, restart and show a change, in the order made.
   static void RecordChange() {
-    seam::Record<plat::CopyFileA, plat::MoveFileExA, plat::DeleteFileA, plat::ReplaceFileA, plat::MessageBoxA,
+    seam::Record<plat::CopyFileA, plat::FlushFileBuffers, plat::MoveFileExA, plat::DeleteFileA, plat::ReplaceFileA,
+                 plat::MessageBoxA,
                  plat::WritePrivateProfileStringA, plat::OpenProcessToken, plat::LookupPrivilegeValueA,
                  plat::AdjustTokenPrivileges, plat::CloseHandle, plat::ExitWindowsEx, plat::Shell_NotifyIconA>();
   }
@@ -129,10 +131,10 @@ TEST_F(MainFormChangeTest, OkWritesTimeoutThenDefaultAndRestartsWithPrivilege) {
 }
 
 // The whole change in order, as Wine's message-sequence tests state theirs: the restore copy (made
-// whole under another name, then moved into place and written through before the boot file is
-// touched), the confirmation, the two writes on a scratch copy beside the boot file, the record
-// moved into place whole, the scratch copy replacing the boot file whole, the token opened for
-// adjusting, the privilege, the restart, and only then the tip that shows the pending change.
+// whole under another name, flushed, then moved into place before the boot file is touched), the
+// confirmation, the two writes on a scratch copy beside the boot file, the record flushed and
+// moved into place whole, the scratch copy flushed and replacing the boot file whole, the token
+// opened for adjusting, the privilege, the restart, and only then the tip that shows the change.
 TEST_F(MainFormChangeTest, ChangeFromTheMenuMakesItsCallsInThisOrder) {
   StartOn(kWindowsXP);
   RecordChange();
@@ -140,15 +142,20 @@ TEST_F(MainFormChangeTest, ChangeFromTheMenuMakesItsCallsInThisOrder) {
   EXPECT_THAT(
       seam::Calls(),
       ElementsAre("CopyFileA(C:\\Boot.Ini, C:\\Tools\\Boot.Ini.bak.tmp, 0)",
+                  "FlushFileBuffers(ptr)", "CloseHandle(ptr)",  // the restore copy on the disk before its name
                   "MoveFileExA(C:\\Tools\\Boot.Ini.bak.tmp, C:\\Tools\\Boot.Ini.bak, 9)",  // replace, write through
                   ::testing::StartsWith("MessageBoxA("),
                   "CopyFileA(C:\\Boot.Ini, C:\\Boot.Ini.tarnwick.tmp, 0)",
                   "WritePrivateProfileStringA(boot loader, timeout, 0, C:\\Boot.Ini.tarnwick.tmp)",
                   "WritePrivateProfileStringA(boot loader, default, multi(0)disk(0)rdisk(0)partition(2)\\WINNT, "
                   "C:\\Boot.Ini.tarnwick.tmp)",
-                  "CloseHandle(ptr)", "CloseHandle(ptr)",  // the scratch copy read, the record written
+                  "CloseHandle(ptr)",                           // the scratch copy read
+                  "FlushFileBuffers(ptr)", "CloseHandle(ptr)",  // the record written and flushed
                   "MoveFileExA(C:\\Tools\\Boot.Ini.change.tmp, C:\\Tools\\Boot.Ini.change, 9)",
-                  "ReplaceFileA(C:\\Boot.Ini, C:\\Boot.Ini.tarnwick.tmp, null, 0, null, null)",
+                  "FlushFileBuffers(ptr)", "CloseHandle(ptr)",  // the scratch copy on the disk before the replace
+                  // the old file kept aside until the swap is done, then deleted
+                  "ReplaceFileA(C:\\Boot.Ini, C:\\Boot.Ini.tarnwick.tmp, C:\\Boot.Ini.tarnwick.old, 0, null, null)",
+                  "DeleteFileA(C:\\Boot.Ini.tarnwick.old)",
                   "OpenProcessToken(ptr, 40, ptr)",  // TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY
                   "LookupPrivilegeValueA(null, SeShutdownPrivilege, ptr)",
                   "AdjustTokenPrivileges(ptr, 0, ptr, 0, null, null)", "CloseHandle(ptr)",  // the token
@@ -444,7 +451,7 @@ TEST_F(MainFormSweepTest, EveryFailableCallOfAChangeFromTheIconHasItsOutcome) {
       // the record and the replace: the boot file stays as it was, and so does nothing that a
       // later start acts on.
       {"GetFileAttributesA", 4, Unchanged},  // the restore copy made writable
-      {"GetFileAttributesA", 9, Unchanged},  // the boot file's attributes, kept by the replace
+      {"GetFileAttributesA", 10, Unchanged},  // the boot file's attributes, kept by the replace
       {"GetFileAttributesA", 0, Restarted},  // looks for what an earlier run left: none is assumed
       {"CopyFileA", 0, Unchanged},
       {"SetFileAttributesA", 0, Unchanged},
@@ -456,6 +463,8 @@ TEST_F(MainFormSweepTest, EveryFailableCallOfAChangeFromTheIconHasItsOutcome) {
       {"ReadFile", 0, Unchanged},
       {"WriteFile", 0, Unchanged},
       {"ReplaceFileA", 0, Unchanged},
+      // The old file kept aside during the replace: one that stays is cleared by the next restore.
+      {"DeleteFileA", 0, Restarted},
       // The privilege and the restart.
       {"OpenProcessToken", 0, WrittenNotRestarted},
       {"LookupPrivilegeValueA", 0, WrittenNotRestarted},
@@ -530,7 +539,9 @@ TEST_F(MainFormSweepTest, EveryFailableCallOfAChangeFromTheIconHasItsOutcome) {
 
 // A crash or power loss between any two calls of the change or of the restore at the next start:
 // the boot file is then the old file or the changed one, whole, and the start after it puts the
-// old file back or leaves it, by its row, with nothing of the change left behind.
+// old file back or leaves it, by its row, with nothing of the change left behind. After a power
+// loss whatever was written and not flushed reads as zeros: a flush missing before a file is
+// trusted (the restore copy, the record, the scratch copy before it replaces the boot file) shows.
 TEST_F(MainFormSweepTest, CrashBetweenAnyTwoCallsLeavesTheOldOrTheChangedFile) {
   const auto changed = [] {
     return Replaced(Replaced(kThreeEntries, "timeout=30", "timeout=0"),
@@ -552,13 +563,15 @@ TEST_F(MainFormSweepTest, CrashBetweenAnyTwoCallsLeavesTheOldOrTheChangedFile) {
   ASSERT_GT(calls[1], 10);
   ASSERT_GT(calls[2], 10);
 
+  for (const seam::TCrash kind : {seam::TCrash::ProgramEnds, seam::TCrash::PowerLoss})
   for (int run = 1; run <= 2; ++run) {
     for (int nth = 1; nth <= calls[run]; ++nth) {
-      SCOPED_TRACE("run " + std::to_string(run) + ", crash at call " + std::to_string(nth));
+      SCOPED_TRACE("run " + std::to_string(run) + (kind == seam::TCrash::PowerLoss ? ", power lost" : ", crash") +
+                   " at call " + std::to_string(nth));
       Arrange(plat::FILE_ATTRIBUTE_ARCHIVE, kFileCalls);
       TMainForm* form = Start();
       if (run == 2) Press(form->Button2);
-      seam::CrashAt(nth);
+      seam::CrashAt(nth, kind);
       try {  // what the program does after the crash does not matter: every call to the files fails
         if (run == 1) {
           Press(form->Button2);

@@ -185,9 +185,10 @@ TEST_P(MainFormRestoreTest, EachRowInTheUndo) {
 // holding no change: the next start only deletes it.
 TEST_P(MainFormRestoreTest, UndoWhoseDeleteFailsLeavesNothingPending) {
   TMainForm* form = StartAndChange();
-  seam::Fail<plat::DeleteFileA>();
+  seam::FailOn<plat::DeleteFileA>(kRestore);
   Pick(form, ::Texts().UndoItem);
   EXPECT_EQ(seam::PendingFailures(), 0);
+  seam::ClearFailures();
   const auto texts = NewTexts();
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_THAT(texts[0], LocatedIn("src/boot/BootFile.cpp"));

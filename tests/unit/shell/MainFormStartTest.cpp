@@ -77,7 +77,7 @@ TEST_F(MainFormTest, FailedDeleteOfRestoreCopyIsLocatedAndListsNothing) {
   seam::PutFile(kBootIni, "changed");
   seam::PutFile(kMaster, kThreeEntries);
   seam::PutFile(kRestore, kThreeEntries);
-  seam::Fail("DeleteFileA");
+  seam::FailOn<plat::DeleteFileA>(kRestore);
   TMainForm* form = Start();
   ASSERT_EQ(Texts().size(), 1u);
   EXPECT_THAT(Texts()[0], LocatedIn("src/boot/BootFile.cpp"));

@@ -38,6 +38,12 @@ class RestoreSequenceTest : public MainFormTest {
  public:
   TMainForm* form = nullptr;
   using MainFormTest::NewApplication;
+  using MainFormTest::RefuseIconAdd;
+  // The icon's menu as its next opening shows it.
+  std::vector<std::string> MenuAsOpened() {
+    form->IconRBPopup->OnPopup(form->IconRBPopup);
+    return VisibleMenu(form);
+  }
 
   void TearDown() override {
     MainFormTest::TearDown();
@@ -89,6 +95,23 @@ const std::string kTimeout0ByHand = Replaced(kThreeEntries, "timeout=30", "timeo
 const std::string kTimeout0AndDefaultByHand = Replaced(kTimeout0ByHand, "default=" + kXpKey, "default=C:\\");
 const std::string kStartsWithTimeout0 = kTimeout0ByHand;
 const std::string kAdded = "C:\\WIN98=\"Added by hand\"\r\n";
+const std::string kBootFailed = "バックアップファイル(C:\\Boot.Ini)の作成に失敗しました。.";
+const std::string kWriteRefused = "C:\\Boot.Ini に書き込めません.";
+
+// What a power loss leaves of a file written and not flushed: its size in zeros.
+void PowerLossZeros(const std::string& path) { seam::PutFile(path, std::string(seam::FileBytes(path)->size(), '\0')); }
+
+// Another program holds the boot file open for writing, sharing what `share` lets others do,
+// until the scope ends.
+struct THeldBootFile {
+  explicit THeldBootFile(plat::DWORD share)
+      : handle(plat::real::CreateFileA(kBootIni.c_str(), plat::GENERIC_WRITE, share, nullptr, plat::OPEN_EXISTING,
+                                       plat::FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    EXPECT_NE(handle, plat::INVALID_HANDLE_VALUE) << "the boot file could not be held";
+  }
+  ~THeldBootFile() { plat::real::CloseHandle(handle); }
+  plat::HANDLE handle;
+};
 
 std::vector<Sequence> Sequences() {
   using T = RestoreSequenceTest;
@@ -179,9 +202,10 @@ std::vector<Sequence> Sequences() {
        kThreeEntries,
        [](T& t) {
          t.Choose(plat::IDOK);
-         seam::Fail<plat::DeleteFileA>();
+         seam::FailOn<plat::DeleteFileA>(kRestore);
          t.Restart();
          EXPECT_EQ(seam::PendingFailures(), 0);
+         seam::ClearFailures();
          T::ExpectWhole({kThreeEntries});
          t.Edit(kTimeout0ByHand);
          t.Restart();
@@ -222,7 +246,7 @@ std::vector<Sequence> Sequences() {
        [](T& t) {
          t.Choose(plat::IDOK);
          // Nothing deleted or written there: neither the copy nor its record goes.
-         seam::FailAlways<plat::DeleteFileA>();
+         seam::FailOn<plat::DeleteFileA>(kToolsFolder + "*");
          seam::FailAlways<plat::WriteFile>();
          t.Restart();
          T::ExpectWhole({kThreeEntries});
@@ -243,6 +267,126 @@ std::vector<Sequence> Sequences() {
        },
        kThreeEntries,
        {kConfirm, kAlreadyRunning, "C:\\Boot.Ini を元に戻しました。"}},
+      {"10. no window can be made at the start after a change",
+       kThreeEntries,
+       [](T& t) {
+         t.Choose(plat::IDOK);
+         seam::FailAlways<plat::CreateWindowExA>();
+         T::NewApplication();
+         RunTarnwick();
+         EXPECT_EQ(seam::PendingFailures(), 0);
+       },
+       kThreeEntries,
+       {kConfirm, "Cannot create the application's window."}},
+      {"11. the master backup cannot be made at the start after a change",
+       kThreeEntries,
+       [](T& t) {
+         t.Choose(plat::IDOK);
+         seam::RemoveFile(kMaster);
+         seam::FailOn<plat::CopyFileA>(kBootIni, plat::ERROR_DISK_FULL);
+         t.Restart();
+         EXPECT_EQ(seam::PendingFailures(), 0);
+       },
+       kThreeEntries,
+       {kConfirm, "バックアップファイル(C:\\Tools\\Boot.Ini.master.bak)の作成に失敗しました。."}},
+      {"12. the change's replace fails with 1176 and the new file cannot be renamed",
+       kThreeEntries,
+       [](T& t) {
+         seam::Fail<plat::ReplaceFileA>(1, plat::ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+         seam::FailOn<plat::MoveFileExA>(kBootScratch, plat::ERROR_SHARING_VIOLATION);  // a scanner holds it
+         t.Choose(plat::IDOK);
+         T::ExpectWhole({kThreeEntries});
+         EXPECT_FALSE(seam::FileExists(kRestore));
+         t.Restart();
+       },
+       kThreeEntries,
+       {kConfirm, kWriteRefused}},
+      {"12. the change's replace fails with 1177, the old file left under another name",
+       kThreeEntries,
+       [](T& t) {
+         seam::Fail<plat::ReplaceFileA>(1, plat::ERROR_UNABLE_TO_MOVE_REPLACEMENT_2);
+         t.Choose(plat::IDOK);
+         EXPECT_EQ(seam::PendingFailures(), 0);
+         T::ExpectWhole({kThreeEntries});
+         t.Restart();
+       },
+       kThreeEntries,
+       {kConfirm, kWriteRefused}},
+      {"12. the copy back's replace fails with 1177, then the next start",
+       kThreeEntries,
+       [](T& t) {
+         t.Choose(plat::IDOK);
+         seam::Fail<plat::ReplaceFileA>(1, plat::ERROR_UNABLE_TO_MOVE_REPLACEMENT_2);
+         t.Restart();
+         EXPECT_EQ(seam::PendingFailures(), 0);
+         T::ExpectWhole({kChanged});
+         EXPECT_THAT(t.MenuAsOpened(), ::testing::Contains("変更を元に戻す"));
+         t.Restart();
+       },
+       kThreeEntries,
+       {kConfirm, kBootFailed}},
+      {"13. a power loss left the boot file in zeros",
+       kThreeEntries,
+       [](T& t) {
+         t.Choose(plat::IDOK);
+         PowerLossZeros(kBootIni);
+         t.Restart();
+       },
+       kThreeEntries,
+       {kConfirm}},
+      {"13. a power loss left the record in zeros",
+       kThreeEntries,
+       [](T& t) {
+         t.Choose(plat::IDOK);
+         PowerLossZeros(kRecord);
+         t.Restart();
+         EXPECT_FALSE(seam::FileExists(kRestore));
+       },
+       kThreeEntries,
+       {kConfirm}},
+      {"13. a power loss left the restore copy in zeros: kept while the loader is armed",
+       kThreeEntries,
+       [](T& t) {
+         t.Choose(plat::IDOK);
+         PowerLossZeros(kRestore);
+         t.Restart();
+         EXPECT_TRUE(seam::FileExists(kRestore));
+         EXPECT_THAT(t.MenuAsOpened(), ::testing::Contains("変更を元に戻す"));
+         t.EditValue("timeout", "30");  // the user sets the menu back by hand
+         t.EditValue("default", kXpKey);
+         t.Restart();
+         EXPECT_FALSE(seam::FileExists(kRestore));
+       },
+       kThreeEntries,
+       {kConfirm, kBootFailed}},
+      {"14. the boot file held open for writing, reading shared, by another program",
+       kThreeEntries,
+       [](T& t) {
+         t.Choose(plat::IDOK);
+         t.Edit(kChanged + kAdded);
+         const THeldBootFile held(plat::FILE_SHARE_READ | plat::FILE_SHARE_DELETE);
+         t.Restart();
+       },
+       kThreeEntries + kAdded,
+       {kConfirm, "C:\\Boot.Ini は変更後に編集されていたため、timeout と default だけを元に戻しました。"}},
+      {"14. the boot file held by another program that shares nothing, then let go",
+       kThreeEntries,
+       [](T& t) {
+         t.Choose(plat::IDOK);
+         t.Edit(kChanged + kAdded);
+         {
+           const THeldBootFile held(0);
+           seam::Record<plat::Sleep>();
+           t.Restart();
+           EXPECT_EQ(seam::CallsTo("Sleep").size(), 3u) << "the read was not tried again";
+           EXPECT_TRUE(seam::FileExists(kRestore));
+           EXPECT_THAT(t.MenuAsOpened(), ::testing::Contains("変更を元に戻す"));
+         }
+         T::ExpectWhole({kChanged + kAdded});
+         t.Restart();
+       },
+       kThreeEntries + kAdded,
+       {kConfirm, kBootFailed, "C:\\Boot.Ini は変更後に編集されていたため、timeout と default だけを元に戻しました。"}},
       {"9. another installation resident first after the restart",
        kThreeEntries,
        [](T& t) {
