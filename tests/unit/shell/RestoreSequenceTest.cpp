@@ -50,6 +50,9 @@ class RestoreSequenceTest : public MainFormTest {
     seam::ReleaseNamedObjects();
     seam::RemoveFolder(kBootScratch);
     seam::RemoveFolder(kReplayScratch);
+    // A row that failed may leave a file beside the boot file: not the next row's fault.
+    for (const auto& path : seam::ListFiles("C:\\"))
+      if (Upper(path).rfind("C:\\BOOT.INI.", 0) == 0) seam::RemoveFile(path);
   }
 
   void Begin(const std::string& bootFile) {
