@@ -270,6 +270,16 @@ std::vector<Sequence> Sequences() {
        },
        kThreeEntries,
        {kConfirm, kAlreadyRunning, "C:\\Boot.Ini を元に戻しました。"}},
+      {"10. the notification area refuses the icon at the start after a change",
+       kThreeEntries,
+       [](T& t) {
+         t.Choose(plat::IDOK);
+         T::RefuseIconAdd();
+         t.Restart();
+         EXPECT_FALSE(seam::FileExists(kRestore));
+       },
+       kThreeEntries,
+       {kConfirm}},
       {"10. no window can be made at the start after a change",
        kThreeEntries,
        [](T& t) {
