@@ -23,10 +23,11 @@ std::optional<std::string> BytesOf(const std::string& path) {
   }
 }
 
-// A text file that a power loss caught before its bytes reached the disk reads back as zeros
-// where they were to be; no boot file, copy or record of ours holds a zero byte.
+// A file that a power loss caught before its bytes reached the disk reads back as zeros of its
+// size. A zero byte among others is the user's (a boot file may hold one), so only a file of
+// nothing but zeros counts as lost.
 bool Whole(const std::optional<std::string>& bytes) {
-  return bytes && bytes->find('\0') == std::string::npos;
+  return bytes && (bytes->empty() || bytes->find_first_not_of('\0') != std::string::npos);
 }
 
 bool Exists(const std::string& path) { return plat::GetFileAttributesA(path.c_str()) != plat::INVALID_FILE_ATTRIBUTES; }

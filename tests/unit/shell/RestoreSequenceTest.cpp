@@ -98,6 +98,7 @@ const std::string kTimeout0ByHand = Replaced(kThreeEntries, "timeout=30", "timeo
 const std::string kTimeout0AndDefaultByHand = Replaced(kTimeout0ByHand, "default=" + kXpKey, "default=C:\\");
 const std::string kStartsWithTimeout0 = kTimeout0ByHand;
 const std::string kAdded = "C:\\WIN98=\"Added by hand\"\r\n";
+const std::string kWithZeroByte = Replaced(kThreeEntries, "XP Professional", std::string("XP\0Professional", 15));
 const std::string kBootFailed = "バックアップファイル(C:\\Boot.Ini)の作成に失敗しました。.";
 const std::string kWriteRefused = "C:\\Boot.Ini に書き込めません.";
 
@@ -346,6 +347,14 @@ std::vector<Sequence> Sequences() {
          t.Restart();
        },
        kThreeEntries,
+       {kConfirm}},
+      {"13. a boot file that holds a zero byte of its own",
+       kWithZeroByte,
+       [](T& t) {
+         t.Choose(plat::IDOK);
+         t.Restart();
+       },
+       kWithZeroByte,
        {kConfirm}},
       {"13. a power loss left the record in zeros",
        kThreeEntries,
