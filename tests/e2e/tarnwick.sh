@@ -99,6 +99,17 @@ tw_changed_to() {
     sed -e 's/^timeout=.*/timeout=0/' -e "s/^default=.*/default=${1//\\/\\\\}/")
   eventually 5 tw_boot_is_expected || fail "after OK the boot file reads: $(profile_content "$TW_BOOT")"
 }
+
+# tw_refused_change ENTRY KEY: the entry chosen from the icon's menu and confirmed; the refuser
+# (tw_start_refuser) keeps the restart from happening, so the change to KEY stays pending.
+tw_refused_change() {
+  tw_menu
+  drive choose "$(menu_index "$TW_ENTRY_PREFIX$1")"
+  tw_box_is 再起動 "${1}を起動します。よろしいですか。"
+  drive press 1
+  eventually 10 grep -qx refused "$TW_REFUSALS" || fail "the restart was not refused: $(cat "$TW_REFUSALS")"
+  tw_changed_to "$2"
+}
 tw_boot_is_expected() { [ "$(profile_content "$TW_BOOT")" = "$TW_EXPECTED" ]; }
 
 # tw_restart_ended NAME [SECONDS]: the program ended, and by a restart: the Startup folder ran once

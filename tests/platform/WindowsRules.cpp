@@ -42,7 +42,6 @@ BOOL Failed(DWORD error) {
   real::SetLastError(error);
   return FALSE;
 }
-BOOL FailedWith(DWORD error) { return Failed(error); }
 
 }  // namespace
 
@@ -112,7 +111,7 @@ BOOL Rule<ReplaceFileA>::Failed(LPCSTR replaced, LPCSTR replacement, LPCSTR back
       real::SetFileAttributesA(replacement, attributes);
     }
   }
-  return FailedWith(error);
+  return ::seam::detail::Failed(error);  // the file-local one, not this rule's own
 }
 
 BOOL Rule<WriteFile>::Cut(HANDLE file, LPCVOID bytes, DWORD size, DWORD* written, void* overlapped) {

@@ -17,12 +17,7 @@ tw_start_refuser
 # A change whose restart is refused, then the quit: the change stays pending for the next start.
 tw_start first
 tw_first_start_message
-tw_menu
-drive choose "$(menu_index "$TW_ENTRY_PREFIX$entry")"
-tw_box_is 再起動 "${entry}を起動します。よろしいですか。"
-drive press 1
-eventually 10 grep -qx refused "$TW_REFUSALS" || fail "the restart was not refused: $(cat "$TW_REFUSALS")"
-tw_changed_to "$key"
+tw_refused_change "$entry" "$key"
 tw_quit first
 tw_changed_to "$key"
 cmp -s "$TW_RESTORE" "$E2E_DIR/original" || fail "the quit left no restore copy of the pending change"

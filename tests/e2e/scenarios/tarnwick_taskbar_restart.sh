@@ -60,12 +60,7 @@ tw_start tarnwick
 tw_first_start_message
 
 # A change whose restart the program started first refuses: the change stays pending.
-tw_menu
-drive choose "$(menu_index "$TW_ENTRY_PREFIX$entry")"
-tw_box_is 再起動 "${entry}を起動します。よろしいですか。"
-drive press 1
-eventually 10 grep -qx refused "$TW_REFUSALS" || fail "the restart was not refused: $(cat "$TW_REFUSALS")"
-tw_changed_to "$key"
+tw_refused_change "$entry" "$key"
 tip_is "次回起動: $entry"
 first_tip=$TIP_WINDOW
 
