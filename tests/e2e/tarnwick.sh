@@ -30,7 +30,8 @@ tw_start_refuser() {
   cp "$E2E_BUILD/tests/e2e/e2e_refuse_end.exe" "$E2E_C/fixture/"
   TW_REFUSALS=$E2E_C/fixture/refusals.log
   wine_start refuser 'C:\fixture\e2e_refuse_end.exe' 'C:\fixture\refusals.log'
-  eventually 10 grep -qx start "$TW_REFUSALS" || fail "the refusing program did not start"
+  # As long as the driver waits for a window: a first start in a fresh prefix is sometimes slow.
+  eventually 30 grep -qx start "$TW_REFUSALS" || fail "the refusing program did not start"
 }
 
 # tw_box_is CAPTION TEXT: the open message box reads so (texts in UTF-8, compared as Shift-JIS).

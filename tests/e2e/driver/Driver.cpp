@@ -111,12 +111,25 @@ std::string ClassOf(HWND window) {
   return buffer;
 }
 
+BOOL CALLBACK AddVisible(HWND window, LPARAM param) noexcept {
+  if (IsWindowVisible(window))
+    *reinterpret_cast<std::string*>(param) += " " + ClassOf(window) + ":" + Hex(Text(window));
+  return TRUE;
+}
+
+// What a failed wait saw on the screen: "CLASS:CAPTION-HEX" of each visible top-level window.
+std::string VisibleTops() {
+  std::string out;
+  EnumWindows(AddVisible, reinterpret_cast<LPARAM>(&out));
+  return out;
+}
+
 template <typename Found>
 HWND WaitFor(const State& state, const char* what, Found found) {
   DWORD start = GetTickCount();
   for (;;) {
     if (HWND window = found()) return window;
-    if (GetTickCount() - start > state.timeoutMs) Fail("timeout waiting for %s", what);
+    if (GetTickCount() - start > state.timeoutMs) Fail("timeout waiting for %s; visible:%s", what, VisibleTops().c_str());
     Sleep(kPollMs);
   }
 }
@@ -193,7 +206,7 @@ std::string AskHook(const State& state, HWND window, const char* message, WPARAM
   return report;
 }
 
-void ReadMenu(State& state) {
+void ReadMenu(State& state, bool print = true) {
   DWORD_PTR menu = 0;
   if (!SendMessageTimeoutA(state.menu, MN_GETHMENU, 0, 0, SMTO_ABORTIFHUNG, state.timeoutMs, &menu) || !menu)
     Fail("no menu handle from the popup window");
@@ -209,8 +222,19 @@ void ReadMenu(State& state) {
     state.items.push_back(item);
     pos = end + 1;
   }
+  if (!print) return;
   Out("menu %u\n", static_cast<unsigned>(state.items.size()));
   for (const auto& item : state.items) Out("%s\n", item.line.c_str());
+}
+
+// The item whose state carries MFS_HILITE, or -1.
+int Highlighted(const State& state) {
+  for (std::size_t i = 0; i < state.items.size(); ++i) {
+    unsigned long bits = 0;
+    if (std::sscanf(state.items[i].line.c_str(), "item %*d state %lx", &bits) == 1 && (bits & MFS_HILITE))
+      return static_cast<int>(i);
+  }
+  return -1;
 }
 
 std::string ReadScroll(const State& state, HWND window, int bar) {
@@ -243,6 +267,12 @@ void Choose(State& state, int index) {
   int downs = 0;
   for (int i = 0; i <= index; ++i) downs += state.items[i].separator ? 0 : 1;
   for (int i = 0; i < downs; ++i) PostKey(state.menu, VK_DOWN);
+  // Return only once the highlight is on the item: a wrong item chosen would look like a program
+  // that did not act on the right one.
+  WaitFor(state, "the highlight on the item", [&]() -> HWND {
+    ReadMenu(state, false);
+    return Highlighted(state) == index ? state.menu : nullptr;
+  });
   PostKey(state.menu, VK_RETURN);
   WaitMenuClosed(state);
   Out("chose %d\n", index);
