@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "boot/BootConfig.h"
+#include "boot/RestoreRule.h"
 #include "classlib/Handles.h"
 #include "classlib/IniFiles.h"
 #include "classlib/LibraryTexts.h"
@@ -23,12 +24,8 @@ std::optional<std::string> BytesOf(const std::string& path) {
   }
 }
 
-// A file that a power loss caught before its bytes reached the disk reads back as zeros of its
-// size. A zero byte among others is the user's (a boot file may hold one), so only a file of
-// nothing but zeros counts as lost.
-bool Whole(const std::optional<std::string>& bytes) {
-  return bytes && (bytes->empty() || bytes->find_first_not_of('\0') != std::string::npos);
-}
+// What a power loss caught before its bytes reached the disk is not a file to trust.
+bool Whole(const std::optional<std::string>& bytes) { return bytes && !LostToPowerLoss(*bytes); }
 
 bool Exists(const std::string& path) { return plat::GetFileAttributesA(path.c_str()) != plat::INVALID_FILE_ATTRIBUTES; }
 
@@ -186,23 +183,18 @@ std::optional<std::string> ReadBootLoaderValue(const TIniFile& file, const char*
   return std::nullopt;
 }
 
-// The two values the change writes, as a file holds them.
-struct TValues {
-  std::optional<std::string> timeout, key;
-};
-
 // Nothing where a value is there but cannot be read.
-std::optional<TValues> ReadValues(const std::string& path) {
+std::optional<TLoaderValues> ReadValues(const std::string& path) {
   const TIniFile file(path);
   try {
-    return TValues{ReadBootLoaderValue(file, "timeout"), ReadBootLoaderValue(file, "default")};
+    return TLoaderValues{ReadBootLoaderValue(file, "timeout"), ReadBootLoaderValue(file, "default")};
   } catch (const TUnreadable&) {
     return std::nullopt;
   }
 }
 
 // The boot file's bytes; nothing when it is missing, or holds zeros where a power loss caught a
-// write that was not ours to flush: the restore copy then goes back whole. One that is there but
+// write that was not ours to flush: the bytes before then go back whole. One that is there but
 // cannot be read (another program holds it) is tried again for a moment, then raises, so that it
 // is not taken for missing: everything stays for the next start.
 std::optional<std::string> ReadBootFile() {
@@ -218,13 +210,12 @@ std::optional<std::string> ReadBootFile() {
 
 // Whether the boot file may start the chosen system with no menu: "timeout" still "0", or
 // "default" still a recorded key. A file whose values cannot be read may.
-bool LoaderMayBeArmed(const std::optional<std::string>& boot, const std::optional<TChangeRecord>& record) {
+bool LoaderMayBeArmed(const std::optional<std::string>& boot, const TChangeRecord& chain) {
   if (!boot) return Exists(BootIniPath);
   const auto now = ReadValues(BootIniPath);
   if (!now) return true;
   if (now->timeout == "0") return true;
-  if (!record) return false;
-  return std::any_of(record->changes.begin(), record->changes.end(),
+  return std::any_of(chain.changes.begin(), chain.changes.end(),
                      [&](const TChangeRecord::TChange& change) { return now->key == change.key; });
 }
 
@@ -233,67 +224,56 @@ bool LoaderMayBeArmed(const std::optional<std::string>& boot, const std::optiona
 void WriteTimeout(TIniFile& file) { file.WriteInteger(BootLoaderSection, "timeout", 0); }
 void WriteDefault(TIniFile& file, const std::string& key) { file.WriteString(BootLoaderSection, "default", key); }
 
-void WriteOrDelete(TIniFile& file, const char* name, const std::optional<std::string>& value) {
-  if (value) {
-    file.WriteString(BootLoaderSection, name, *value);
+void WriteOrDelete(TIniFile& file, const char* name, const TValueWrite& value) {
+  if (!value) return;
+  if (*value) {
+    file.WriteString(BootLoaderSection, name, **value);
   } else {
     file.DeleteKey(BootLoaderSection, name);
   }
 }
 
-// The values written back as the change writes them, through the profile functions on a scratch
-// copy of the boot file, every other line left as the user wrote it; a value the restore copy
-// lacks is deleted. Then the scratch copy replaces the boot file whole.
-void PutValuesBack(const TValues& before, bool timeout, bool key) {
+// What the rule decided, written: bytes whole, or values through the profile functions on a
+// scratch copy of the boot file, every other line left as the user wrote it. Then the scratch copy
+// replaces the boot file whole.
+void Carry(const TRestoreDecision& decision) {
+  if (decision.whole) {
+    TScratchFile scratch(BootIniPath);
+    if (scratch.Path().empty() || !WriteWholeFile(scratch.Path(), *decision.whole) ||
+        !ReplaceWhole(scratch, BootIniPath))
+      RaiseBackupFailed(BootIniPath);
+    return;
+  }
+  if (!decision.timeout && !decision.key) return;
   TScratchFile scratch(BootIniPath);
   if (!scratch.CopyOf(BootIniPath)) RaiseBootWriteRefused();
   try {
     TIniFile file(scratch.Path());
-    if (key) WriteOrDelete(file, "default", before.key);
-    if (timeout) WriteOrDelete(file, "timeout", before.timeout);
+    WriteOrDelete(file, "default", decision.key);
+    WriteOrDelete(file, "timeout", decision.timeout);
   } catch (const Exception&) {
     RaiseBootWriteRefused();
   }
   if (!ReplaceWhole(scratch, BootIniPath)) RaiseBootWriteRefused();
 }
 
-const std::string kRecordHeader = "Tarnwick2000 change record\r\n";
+const std::string kChangeRecordPath = BootIniPath + ".record";
+
+enum class TRecordState { None, Unparsed, Read };
+
+// The machine's record: none, one that does not parse, or read; raises when it is there but
+// cannot be read, so that it is not taken for missing.
+TRecordState ReadMachineRecord(TChangeRecord& record) {
+  if (!Exists(kChangeRecordPath)) return TRecordState::None;
+  const auto bytes = BytesOf(kChangeRecordPath);
+  if (!bytes) RaiseBackupFailed(kChangeRecordPath);
+  auto parsed = TChangeRecord::Parse(*bytes);
+  if (!parsed) return TRecordState::Unparsed;
+  record = std::move(*parsed);
+  return TRecordState::Read;
+}
 
 }  // namespace
-
-// The header, then per change its key, its byte count and its bytes, each ended by CR LF.
-std::string TChangeRecord::Bytes() const {
-  std::string text = kRecordHeader;
-  for (const auto& change : changes)
-    text += change.key + "\r\n" + IntToStr(static_cast<std::int64_t>(change.bytes.size())) + "\r\n" + change.bytes + "\r\n";
-  return text;
-}
-
-std::optional<TChangeRecord> TChangeRecord::Parse(const std::string& bytes) {
-  if (bytes.compare(0, kRecordHeader.size(), kRecordHeader) != 0) return std::nullopt;
-  TChangeRecord record;
-  std::size_t at = kRecordHeader.size();
-  const auto line = [&](std::string& out) {
-    const std::size_t end = bytes.find("\r\n", at);
-    if (end == std::string::npos) return false;
-    out = bytes.substr(at, end - at);
-    at = end + 2;
-    return true;
-  };
-  while (at < bytes.size()) {
-    TChange change;
-    std::string size;
-    if (!line(change.key) || !line(size) || size.empty() || size.size() > 10 ||
-        !std::all_of(size.begin(), size.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      return std::nullopt;
-    const std::size_t count = std::stoull(size);
-    if (bytes.size() - at < count + 2 || bytes.compare(at + count, 2, "\r\n") != 0) return std::nullopt;
-    change.bytes = bytes.substr(at, count);
-    at += count + 2;
-    record.changes.push_back(std::move(change));
-  }
-  return record;
-}
 
 bool CopyWholeFile(const std::string& source, const std::string& target) {
   if (target.empty()) return false;
@@ -309,144 +289,219 @@ bool CopyWholeFile(const std::string& source, const std::string& target) {
 TBootFile::TBootFile(const std::string& exeName)
     : FExeFolder(ExtractFilePath(exeName)),
       FMasterBackupPath(CopyName(".master.bak")),
-      FChangeRecordPath(CopyName(".change")) {}
+      FEarlierRecordPath(CopyName(".change")) {}
+
+const std::string& TBootFile::ChangeRecordPath() { return kChangeRecordPath; }
 
 std::string TBootFile::CopyName(const char* suffix) const {
   return FExeFolder + ExtractFileName(BootIniPath) + suffix;
 }
 
+// Beside the boot file, with its attributes and hidden like it: every installation of the machine
+// finds it, and it is written whole and flushed before it counts.
+void TBootFile::WriteRecord(const TChangeRecord& record) const {
+  if (record.Empty()) {
+    RemoveOurFile(kChangeRecordPath);
+    if (Exists(kChangeRecordPath)) RaiseBackupFailed(kChangeRecordPath);
+    return;
+  }
+  const plat::DWORD boot = plat::GetFileAttributesA(BootIniPath.c_str());
+  const plat::DWORD attributes =
+      (boot == plat::INVALID_FILE_ATTRIBUTES ? 0 : boot & ~plat::FILE_ATTRIBUTE_DIRECTORY) | plat::FILE_ATTRIBUTE_HIDDEN;
+  // The one there is replaced, so it gives up its attributes first (a read-only one cannot be).
+  if (Exists(kChangeRecordPath)) plat::SetFileAttributesA(kChangeRecordPath.c_str(), plat::FILE_ATTRIBUTE_NORMAL);
+  if (!WriteWholeFile(kChangeRecordPath, record.Bytes())) RaiseBackupFailed(kChangeRecordPath);
+  plat::SetFileAttributesA(kChangeRecordPath.c_str(), attributes);
+}
+
 bool TBootFile::TakeMasterBackupIfMissing() {
   if (FileExists(FMasterBackupPath)) return false;
-  // A boot file that may hold a recorded change is not the one to keep: the restore copy is the
-  // file before it.
+  // A boot file that may hold a recorded change is not the one to keep: the bytes before it are.
+  TChangeRecord record;
+  if (ReadMachineRecord(record) == TRecordState::Read && record.Pending()) {
+    if (!WriteWholeFile(FMasterBackupPath, record.original)) RaiseBackupFailed(FMasterBackupPath);
+    return true;
+  }
   const std::string restoreCopy = CopyName(".bak");
-  const bool recorded = FileExists(restoreCopy) && FileExists(FChangeRecordPath);
+  const bool recorded = FileExists(restoreCopy) && FileExists(FEarlierRecordPath);
   if (!CopyWholeFile(recorded ? restoreCopy : BootIniPath, FMasterBackupPath)) RaiseBackupFailed(FMasterBackupPath);
   return true;
 }
 
 TRestoreOutcome TBootFile::LocateRestoreCopyAndRestore() {
   FRestoreCopyPath = CopyName(".bak");
-  if (!FileExists(FRestoreCopyPath)) {
-    RemoveOurFile(FChangeRecordPath);  // a stop between the two deletes: it belongs to no change
-    return TRestoreOutcome::NoRestoreCopy;
+  TChangeRecord record;
+  const TRecordState state = ReadMachineRecord(record);
+  if (state == TRecordState::Unparsed) {
+    // Nothing in it can be trusted, this version's or not. A restore copy of ours is judged by the
+    // rule of the versions before the record; without one, nothing here can decide, and the record
+    // stays for the start that can.
+    if (!FileExists(FRestoreCopyPath)) return TRestoreOutcome::UnparsedLeft;
+    const TRestoreOutcome earlier = PutBackEarlierCopy();
+    RemoveOurFile(kChangeRecordPath);
+    switch (earlier) {
+      case TRestoreOutcome::PutBackWhole:
+      case TRestoreOutcome::ValuesPutBack:
+      case TRestoreOutcome::DefaultPutBack:
+      case TRestoreOutcome::TimeoutPutBack:
+        return TRestoreOutcome::UnparsedPutBack;
+      default:
+        return TRestoreOutcome::UnparsedLeft;
+    }
   }
-  return Restore();
+  TRestoreOutcome outcome = TRestoreOutcome::NoRestoreCopy;
+  const bool mentioned = state == TRecordState::Read && record.Mentions(FExeFolder);
+  if (state == TRecordState::Read && (record.Pending() || record.ask || mentioned)) outcome = PutBackChain(record);
+  // A restore copy the record does not know of was left by an earlier version.
+  if (!mentioned && FileExists(FRestoreCopyPath)) {
+    const TRestoreOutcome earlier = PutBackEarlierCopy();
+    if (outcome == TRestoreOutcome::NoRestoreCopy) outcome = earlier;
+  } else if (!FileExists(FRestoreCopyPath)) {
+    RemoveOurFile(FEarlierRecordPath);  // a stop between the two deletes: it belongs to no change
+  }
+  return outcome;
 }
 
 void TBootFile::LocateRestoreCopy() {
   FRestoreCopyPath = CopyName(".bak");
-  if (!FileExists(FRestoreCopyPath)) return;
-  const auto bytes = BytesOf(FChangeRecordPath);
-  const auto record = bytes ? TChangeRecord::Parse(*bytes) : std::nullopt;
-  if (!record || record->changes.empty()) return;
-  FChangeWritten = true;
-  FRecord = *record;
+  TChangeRecord record;
+  if (ReadMachineRecord(record) == TRecordState::Read) {
+    FRecord = record;
+    FChangeWritten = record.Pending();
+  }
+  if (FChangeWritten || !FileExists(FRestoreCopyPath) || record.Mentions(FExeFolder)) return;
+  const auto bytes = BytesOf(FEarlierRecordPath);
+  const auto earlier = bytes ? TEarlierRecord::Parse(*bytes) : std::nullopt;
+  FEarlierPending = earlier && !earlier->changes.empty();
+  FChangeWritten = FEarlierPending;
 }
 
 TRestoreOutcome TBootFile::RestoreRecordedChange() {
   FRestoreCopyPath = CopyName(".bak");
-  if (!FileExists(FRestoreCopyPath) || !FileExists(FChangeRecordPath)) return TRestoreOutcome::NoRestoreCopy;
-  return Restore();
+  if (!FileExists(FRestoreCopyPath) || !FileExists(FEarlierRecordPath)) return TRestoreOutcome::NoRestoreCopy;
+  TChangeRecord record;
+  if (ReadMachineRecord(record) != TRecordState::None && record.Mentions(FExeFolder))
+    return TRestoreOutcome::NoRestoreCopy;
+  return PutBackEarlierCopy();
 }
 
 TRestoreOutcome TBootFile::UndoChange() {
   if (!FChangeWritten) return TRestoreOutcome::NoRestoreCopy;
-  return Restore();
+  if (FEarlierPending) return PutBackEarlierCopy();
+  TChangeRecord record;
+  if (ReadMachineRecord(record) != TRecordState::Read) RaiseBackupFailed(kChangeRecordPath);
+  return PutBackChain(record);
 }
 
-std::optional<TChangeRecord> TBootFile::ReadRecord() const {
-  if (!Exists(FChangeRecordPath)) return std::nullopt;
-  const auto bytes = BytesOf(FChangeRecordPath);
-  if (!bytes) RaiseBackupFailed(FChangeRecordPath);  // kept, with the restore copy, for the next start
-  // Bytes that are not a whole record of ours (cut short, or zeros after a power loss) may still
-  // belong to a change that was written: the copy is judged as one without a record.
-  return TChangeRecord::Parse(*bytes);
-}
-
-TRestoreOutcome TBootFile::Restore() {
-  const auto record = ReadRecord();
-  TRestoreOutcome outcome = TRestoreOutcome::NoRestoreCopy;
+// The rule decides from the record and the boot file; once its bytes or values are written the
+// chain is settled, whatever the deletes do.
+TRestoreOutcome TBootFile::PutBackChain(const TChangeRecord& record) {
+  TRestoreDecision decision;
   try {
-    outcome = PutBackWhatTheChangeWrote(record);
+    const auto boot = ReadBootFile();
+    const auto values = boot ? ReadValues(BootIniPath) : std::nullopt;
+    decision = DecideRestore(record, boot, values);
+    if (decision.unreadable) RaiseBackupFailed(BootIniPath);
+    Carry(decision);
   } catch (...) {
     // The recorded change stays, and stays pending: the undo and the next choice keep its copy.
-    if (record && !record->changes.empty()) {
-      FChangeWritten = true;
-      FRecord = *record;
-    }
+    FRecord = record;
+    FChangeWritten = record.Pending();
     throw;
   }
-  // The state follows the boot file: whatever the delete does, no change is pending any more.
   FChangeWritten = false;
-  FRecord = {};
   TScratchFile::ClearLeftovers(BootIniPath);
-  RemoveRestoreCopyAndRecord();
+  Settle(record);
+  return decision.outcome;
+}
+
+// Nothing is pending any more. The restore copies of the other installations the chain names stay
+// beside them until each one's next start finds itself settled here; this one's goes now.
+void TBootFile::Settle(const TChangeRecord& record) {
+  TChangeRecord settled;
+  const auto add = [&](const std::string& owner) {
+    if (owner != FExeFolder && std::find(settled.settled.begin(), settled.settled.end(), owner) == settled.settled.end())
+      settled.settled.push_back(owner);
+  };
+  for (const auto& owner : record.settled) add(owner);
+  for (const auto& change : record.changes) add(change.owner);
+  if (record.ask) add(record.ask->owner);
+  const bool ours = record.Mentions(FExeFolder);
+  const bool copyGone = !ours || !FileExists(FRestoreCopyPath) || plat::DeleteFileA(FRestoreCopyPath.c_str());
+  if (!copyGone) settled.settled.push_back(FExeFolder);
+  FRecord = settled;
+  WriteRecord(settled);
+  if (!copyGone) RaiseLocated();
+}
+
+// A restore copy without a record of this version beside the boot file: an earlier version's,
+// with its own record beside it (read as a chain of the copy) or without one (the earlier rule).
+TRestoreOutcome TBootFile::PutBackEarlierCopy() {
+  TRestoreOutcome outcome = TRestoreOutcome::NoRestoreCopy;
+  try {
+    // A restore copy that cannot be read holds nothing to compare or put back: it stays, and the
+    // next start tries again.
+    const auto copy = BytesOf(FRestoreCopyPath);
+    if (!copy) RaiseBackupFailed(BootIniPath);
+    std::optional<TEarlierRecord> earlier;
+    if (Exists(FEarlierRecordPath)) {
+      const auto bytes = BytesOf(FEarlierRecordPath);
+      if (!bytes) RaiseBackupFailed(FEarlierRecordPath);
+      // Bytes that are not a whole record (cut short, or zeros after a power loss) may still belong
+      // to a change that was written: the copy is judged as one without a record.
+      earlier = TEarlierRecord::Parse(*bytes);
+    }
+    if (!earlier || !earlier->changes.empty()) {
+      const auto boot = ReadBootFile();
+      if (!Whole(copy)) {
+        // Nothing to put back from. It goes only when no value that arms the loader is the change's.
+        const TChangeRecord keys = earlier ? earlier->AsChain(FExeFolder, {}, {}) : TChangeRecord{};
+        if (LoaderMayBeArmed(boot, keys)) RaiseBackupFailed(BootIniPath);
+        outcome = TRestoreOutcome::ChangedAgain;
+      } else if (earlier) {
+        const auto copyValues = ReadValues(FRestoreCopyPath);
+        if (!copyValues) RaiseBackupFailed(BootIniPath);
+        const TChangeRecord chain = earlier->AsChain(FExeFolder, *copy, *copyValues);
+        const TRestoreDecision decision = DecideRestore(chain, boot, boot ? ReadValues(BootIniPath) : std::nullopt);
+        if (decision.unreadable) RaiseBackupFailed(BootIniPath);
+        Carry(decision);
+        outcome = decision.outcome;
+      } else {
+        outcome = PutBackByEarlierRule(*copy, boot);
+      }
+    }
+  } catch (...) {
+    FEarlierPending = FChangeWritten = true;
+    throw;
+  }
+  FEarlierPending = false;
+  if (!FRecord.Pending()) FChangeWritten = false;
+  TScratchFile::ClearLeftovers(BootIniPath);
+  // The restore copy goes first; one that stays is marked as holding no change, so that no later
+  // start judges a file edited since against it.
+  if (!plat::DeleteFileA(FRestoreCopyPath.c_str())) {
+    WriteWholeFile(FEarlierRecordPath, TEarlierRecord{}.Bytes());
+    RaiseLocated();
+  }
+  RemoveOurFile(FEarlierRecordPath);
   return outcome;
 }
 
-// The restore copy goes first; one that stays is marked as holding no change, so that no later
-// start judges a file edited since against it.
-void TBootFile::RemoveRestoreCopyAndRecord() const {
-  if (!plat::DeleteFileA(FRestoreCopyPath.c_str())) {
-    WriteWholeFile(FChangeRecordPath, TChangeRecord{}.Bytes());
-    RaiseLocated();
-  }
-  RemoveOurFile(FChangeRecordPath);
-}
-
-TRestoreOutcome TBootFile::PutBackWhatTheChangeWrote(const std::optional<TChangeRecord>& record) const {
-  // A restore copy that cannot be read holds nothing to compare or put back: it stays, and the
-  // next start tries again.
-  const auto copy = BytesOf(FRestoreCopyPath);
-  if (!copy) RaiseBackupFailed(BootIniPath);
-  if (record && record->changes.empty()) return TRestoreOutcome::NoRestoreCopy;
-  const auto boot = ReadBootFile();
-  if (!Whole(copy)) {
-    // Nothing to put back from. It goes only when no value that arms the loader is the change's.
-    if (LoaderMayBeArmed(boot, record)) RaiseBackupFailed(BootIniPath);
-    return TRestoreOutcome::ChangedAgain;
-  }
-  if (!record) return PutBackByEarlierRule(*copy, boot);
-  const auto left = [&](const TChangeRecord::TChange& change) { return change.bytes == *boot; };
-  if (!boot || std::any_of(record->changes.begin(), record->changes.end(), left)) {
-    CopyBack();
-    return TRestoreOutcome::PutBackWhole;
-  }
-  if (*boot == *copy) return TRestoreOutcome::AlreadyAsBefore;
-  const auto now = ReadValues(BootIniPath);
-  if (!now) {
-    CopyBack();  // a boot file whose values cannot be read, as one that cannot be read at all
-    return TRestoreOutcome::PutBackWhole;
-  }
-  const auto before = ReadValues(FRestoreCopyPath);
-  if (!before) RaiseBackupFailed(BootIniPath);
-  // A value is put back where it still holds what a change wrote.
-  const bool timeout = now->timeout == "0";
-  const auto wrote = [&](const TChangeRecord::TChange& change) { return now->key == change.key; };
-  const bool key = std::any_of(record->changes.begin(), record->changes.end(), wrote);
-  if (!timeout && !key) return TRestoreOutcome::ChangedAgain;
-  PutValuesBack(*before, timeout, key);
-  if (timeout && key) return TRestoreOutcome::ValuesPutBack;
-  return key ? TRestoreOutcome::DefaultPutBack : TRestoreOutcome::TimeoutPutBack;
-}
-
-// A restore copy without a record was left by an earlier version of the program while its change
-// was pending (or by a stop before the record, when nothing was written yet). Its rule: "timeout"
-// still "0" means the change is there, whole when the file is exactly the change's two writes
-// replayed on the copy, else under the user's edits.
+// A restore copy without a record was left by a version before any record while its change was
+// pending. Its rule: "timeout" still "0" means the change is there, whole when the file is exactly
+// the change's two writes replayed on the copy, else under the user's edits.
 TRestoreOutcome TBootFile::PutBackByEarlierRule(const std::string& copy,
                                                  const std::optional<std::string>& boot) const {
+  TRestoreDecision whole;
+  whole.outcome = TRestoreOutcome::PutBackWhole;
+  whole.whole = copy;
   if (!boot) {
-    CopyBack();
+    Carry(whole);
     return TRestoreOutcome::PutBackWhole;
   }
   if (*boot == copy) return TRestoreOutcome::AlreadyAsBefore;
   const auto now = ReadValues(BootIniPath);
-  if (!now) {
-    CopyBack();
-    return TRestoreOutcome::PutBackWhole;
-  }
+  if (!now) RaiseBackupFailed(BootIniPath);
   if (now->timeout != "0") return TRestoreOutcome::ChangedAgain;
   if (now->key) {
     const TScratchFile replay(BootIniPath);
@@ -457,20 +512,17 @@ TRestoreOutcome TBootFile::PutBackByEarlierRule(const std::string& copy,
     const auto replayed = BytesOf(replay.Path());
     if (!replayed) RaiseBackupFailed(replay.Path());
     if (*boot == *replayed) {
-      CopyBack();
+      Carry(whole);
       return TRestoreOutcome::PutBackWhole;
     }
   }
   const auto before = ReadValues(FRestoreCopyPath);
   if (!before) RaiseBackupFailed(BootIniPath);
-  PutValuesBack(*before, true, true);
+  TRestoreDecision values;
+  values.timeout = before->timeout;
+  values.key = before->key;
+  Carry(values);
   return TRestoreOutcome::ValuesPutBack;
-}
-
-// The restore copy replaces the boot file whole; the copy stays until that has worked.
-void TBootFile::CopyBack() const {
-  TScratchFile scratch(BootIniPath);
-  if (!scratch.CopyOf(FRestoreCopyPath) || !ReplaceWhole(scratch, BootIniPath)) RaiseBackupFailed(BootIniPath);
 }
 
 void TBootFile::ReadEntryKeys(TStringList* keys) const {
@@ -490,30 +542,45 @@ std::optional<std::string> TBootFile::FindEntryName(const std::string& key) cons
 }
 
 void TBootFile::TakeRestoreCopy() {
-  // After a change of this run, a fresh copy would hold the changed file, and the next start would
-  // "restore" that.
-  if (FChangeWritten) return;
-  // A recorded change that a start could not put back keeps its copy, the only file before it.
-  if (!FRestoreCopyPath.empty() && FileExists(FRestoreCopyPath) && Exists(FChangeRecordPath) &&
-      !ReadRecord()->changes.empty())
-    RaiseBackupFailed(FRestoreCopyPath);
-  RemoveOurFile(FChangeRecordPath);  // a record without its copy belongs to no change
-  if (!CopyWholeFile(BootIniPath, FRestoreCopyPath)) RaiseBackupFailed(FRestoreCopyPath);
+  // A change an earlier version left, that a start could not put back, keeps its copy: the only
+  // file before it.
+  if (FEarlierPending) RaiseBackupFailed(FRestoreCopyPath);
+  TChangeRecord record;
+  if (ReadMachineRecord(record) == TRecordState::Unparsed) RaiseBackupFailed(kChangeRecordPath);
+  // While a change is pending, a fresh copy would hold the changed file; the chain goes on from
+  // the bytes before its first change.
+  const bool fresh = !record.Pending();
+  if (fresh) {
+    if (!CopyWholeFile(BootIniPath, FRestoreCopyPath)) RaiseBackupFailed(FRestoreCopyPath);
+    const auto copy = BytesOf(FRestoreCopyPath);
+    if (!copy) RaiseBackupFailed(FRestoreCopyPath);
+    record.original = *copy;
+  }
+  record.ask = TChangeRecord::TAsk{FExeFolder};
+  try {
+    WriteRecord(record);
+  } catch (...) {
+    if (fresh) RemoveOurFile(FRestoreCopyPath);
+    throw;
+  }
+  FRecord = record;
+  FChangeWritten = record.Pending();
 }
 
 void TBootFile::DropUnusedRestoreCopy() {
-  if (FChangeWritten || FRestoreCopyPath.empty()) return;
-  if (!FileExists(FRestoreCopyPath)) {
-    RemoveOurFile(FChangeRecordPath);
-    return;
+  if (FRestoreCopyPath.empty()) return;
+  TChangeRecord record = FRecord;
+  record.ask.reset();
+  FChangeWritten = record.Pending();
+  if (!FChangeWritten && FileExists(FRestoreCopyPath) && !plat::DeleteFileA(FRestoreCopyPath.c_str())) {
+    // The copy stays with nothing pending: the record names it as settled, for the next start.
+    record.settled.push_back(FExeFolder);
+    FRecord = record;
+    WriteRecord(record);
+    RaiseLocated();
   }
-  // Only a replace that the system left half-done, after the record, can have touched the boot
-  // file: then the change is pending, and the undo or the next start decides by its row.
-  if (Exists(FChangeRecordPath) && BytesOf(BootIniPath) != BytesOf(FRestoreCopyPath)) {
-    FChangeWritten = true;
-    return;
-  }
-  RemoveRestoreCopyAndRecord();
+  FRecord = record;
+  WriteRecord(record);
 }
 
 void TBootFile::WriteChange(const std::string& key) {
@@ -523,7 +590,16 @@ void TBootFile::WriteChange(const std::string& key) {
     RaiseBootWriteRefused();
   TScratchFile scratch(BootIniPath);
   if (!scratch.CopyOf(BootIniPath)) RaiseBootWriteRefused();
+  TChangeRecord::TChange change;
+  change.owner = FExeFolder;
+  change.key = key;
+  change.replaced = false;
   try {
+    const auto before = BytesOf(scratch.Path());
+    const auto beforeValues = ReadValues(scratch.Path());
+    if (!before || !beforeValues) RaiseBootWriteRefused();
+    change.before = *before;
+    change.beforeValues = *beforeValues;
     TIniFile file(scratch.Path());
     WriteTimeout(file);
     WriteDefault(file, key);
@@ -532,11 +608,28 @@ void TBootFile::WriteChange(const std::string& key) {
   }
   const auto changed = BytesOf(scratch.Path());
   if (!changed) RaiseBootWriteRefused();
-  // The record is whole on the disk before the boot file changes.
+  change.after = *changed;
+  // The record is whole on the disk before the boot file changes; every change before this one
+  // is known to have reached it.
   TChangeRecord record = FRecord;
-  record.changes.push_back({key, *changed});
-  if (!WriteWholeFile(FChangeRecordPath, record.Bytes())) RaiseBackupFailed(FChangeRecordPath);
-  if (!ReplaceWhole(scratch, BootIniPath)) RaiseBootWriteRefused();
+  for (auto& earlier : record.changes) earlier.replaced = true;
+  record.ask.reset();
+  record.changes.push_back(change);
+  WriteRecord(record);
+  if (!ReplaceWhole(scratch, BootIniPath)) {
+    // The boot file as it was: the change never happened. Anything else (missing after a replace
+    // the system left half-done) is the change's, pending.
+    if (BytesOf(BootIniPath) == change.before) {
+      record.changes.pop_back();
+      try {
+        WriteRecord(record);
+      } catch (...) {
+      }
+    }
+    FRecord = record;
+    FChangeWritten = record.Pending();
+    RaiseBootWriteRefused();
+  }
   FRecord = std::move(record);
   FChangeWritten = true;
 }

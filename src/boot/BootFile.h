@@ -1,63 +1,43 @@
 #pragma once
-// The boot file, its copies beside the executable, the record of a change written, and the change
-// that makes one entry the loader's default. No window: the caller asks the user and shows what
-// happened.
+// The boot file, its copies beside the executable, the machine's record of the changes written
+// beside the boot file, and the change that makes one entry the loader's default. What a restore
+// puts back is decided by DecideRestore; this reads, writes and flushes around it. No window: the
+// caller asks the user and shows what happened.
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "boot/RestoreRule.h"
+
 class TStringList;
-
-// What putting a restore copy back found and did, one value per row of the rule: only what this
-// installation's recorded change wrote is put back. The caller tells the user.
-enum class TRestoreOutcome {
-  NoRestoreCopy,    // nothing to put back: no restore copy, no change recorded, or none of this run to undo
-  PutBackWhole,     // the boot file held exactly what the change left, was missing or unreadable: the copy
-                    // went back whole
-  AlreadyAsBefore,  // the boot file was the restore copy byte for byte: nothing written
-  ValuesPutBack,    // edited since the change, both values still the change's: both written back
-  DefaultPutBack,   // edited since the change, only "default" still the change's: only it written back
-  TimeoutPutBack,   // edited since the change, only "timeout" still the change's: only it written back
-  ChangedAgain,     // edited since the change, neither value the change's any more: nothing written
-};
-
-// What a change wrote, kept beside the restore copy from before the boot file is replaced until
-// the restore copy goes: the key of each change of one run and the bytes it left.
-struct TChangeRecord {
-  struct TChange {
-    std::string key;
-    std::string bytes;
-  };
-  std::vector<TChange> changes;  // empty: the restore copy holds no change (a choice that wrote nothing)
-
-  std::string Bytes() const;
-  // Nothing for bytes that are not a whole record of ours.
-  static std::optional<TChangeRecord> Parse(const std::string& bytes);
-};
 
 class TBootFile {
  public:
-  // The copies are named after the boot file and kept in the executable's folder. Failures are told
-  // in the handed-down texts (BackupFailed, ValueNotRead, WriteError).
+  // The copies are named after the boot file and kept in the executable's folder; the machine's
+  // record lies beside the boot file. Failures are told in the handed-down texts (BackupFailed,
+  // ValueNotRead, WriteError).
   explicit TBootFile(const std::string& exeName);
 
   const std::string& MasterBackupPath() const { return FMasterBackupPath; }
-  const std::string& ChangeRecordPath() const { return FChangeRecordPath; }
+  static const std::string& ChangeRecordPath();  // "C:\Boot.Ini.record", hidden like the boot file
+  const std::string& EarlierRecordPath() const { return FEarlierRecordPath; }  // an earlier version's, beside the program
   // Empty until LocateRestoreCopyAndRestore or LocateRestoreCopy has run.
   const std::string& RestoreCopyPath() const { return FRestoreCopyPath; }
 
-  // First at every start, before anything that can stop it: sets the restore copy's path; when a
-  // change left a restore copy there, puts back what the change wrote (see UndoChange) and deletes
-  // it.
+  // First at every start, before anything that can stop it: sets the restore copy's path; puts back
+  // the changes the machine's record holds, whichever installation wrote them (see UndoChange),
+  // and a change an earlier version left beside this program by its rule; then the restore copies
+  // that belong to what was put back go.
   TRestoreOutcome LocateRestoreCopyAndRestore();
   // For the main window, after that restore ran on a boot file of its own: the restore copy's
   // path, and a recorded change that the restore could not put back, pending with its undo.
   void LocateRestoreCopy();
-  // Returns whether the master backup was taken now: from the restore copy when a change is
-  // recorded, so never from a changed boot file. It raises BackupFailed naming the master backup
-  // when it could not be.
+  // Returns whether the master backup was taken now: from the bytes before a recorded change, so
+  // never from a changed boot file. It raises BackupFailed naming the master backup when it could
+  // not be.
   bool TakeMasterBackupIfMissing();
-  // The same for a start that ends as a second copy: only a change this installation recorded.
+  // The same for a start that ends as a second copy: the resident copy owns the machine's record,
+  // so only a change an earlier version left beside this program.
   TRestoreOutcome RestoreRecordedChange();
 
   // The keys of "operating systems" in file order, repeats included.
@@ -67,51 +47,50 @@ class TBootFile {
   // The same, or nothing when the key has no value.
   std::optional<std::string> FindEntryName(const std::string& key) const;
 
-  // Copies the boot file to the restore copy before a change. Once this run has written a change,
-  // the restore copy already holds the boot file as it was before it and is kept.
+  // Before the confirmation: copies the boot file to the restore copy and writes the record, whole,
+  // saying that a change is asked for and nothing is written yet. While a change is pending the
+  // restore copy already holds the boot file as it was before it and is kept. Raises BackupFailed
+  // naming the restore copy, or the record when it cannot be read or written.
   void TakeRestoreCopy();
   // A choice that wrote nothing (cancelled, or stopped before the boot file was replaced) leaves
-  // nothing a later start acts on: its restore copy goes, unless a change of this run is pending.
-  // Raises a located error when the copy cannot be deleted (it is then marked as holding no change).
+  // nothing a later start acts on: its ask leaves the record, and its restore copy goes unless a
+  // change is pending. Raises a located error when the copy cannot be deleted.
   void DropUnusedRestoreCopy();
-  // "timeout" = 0, then "default" = key, written by the profile functions on a scratch copy beside
-  // the boot file; the record of what that left is written whole, then the scratch copy replaces
-  // the boot file whole. A read-only boot file, or a write refused, raises the write error naming
-  // the boot file; a record not written raises BackupFailed naming it. The boot file is then the
-  // old one, or (after a replace that failed half-way on the system's side) missing.
+  // "timeout" = 0, then "default" = key, written by the profile functions on a scratch copy of the
+  // boot file as it is now; the record of what it was and what that left is written whole, then
+  // the scratch copy replaces the boot file whole. A read-only boot file, or a write refused,
+  // raises the write error naming the boot file; a record not written raises BackupFailed naming
+  // it. The boot file is then the old one, or (after a replace that failed half-way on the system's
+  // side) missing, with the change pending.
   void WriteChange(const std::string& key);
-  // From the replace that went through until the program ends or the change is undone.
+  // From the replace that went through until the change is put back.
   bool ChangeWritten() const { return FChangeWritten; }
-  // Puts back what this run's change wrote, as the next start would, and deletes the restore copy.
-  // With a record, the boot file is compared with what the change left: exactly that, missing or
-  // unreadable, and the copy goes back whole; the copy byte for byte, and nothing is written;
-  // edited since, and each of "timeout" and "default" that still holds the change's value (and
-  // differs from the copy's) gets the copy's value back, every other line as the user wrote it.
-  // Without a record (a copy left by an earlier version) the earlier rule decides: "timeout" still
-  // "0" puts the copy back whole when the file is exactly the change replayed, else both values.
-  // Every write replaces the boot file whole through a scratch copy beside it.
-  // Raises BackupFailed naming the boot file when the copy back fails or the restore copy cannot be
-  // read, naming the record when it cannot be read, the write error naming the boot file when a
-  // value cannot be written back; each time the restore copy stays and so does the change.
-  // Once the boot file holds what its row asks, no change is pending: a restore copy that then
-  // cannot be deleted raises a located error with the change undone, its record left saying so.
+  // Puts back what the recorded changes wrote, as the next start would (DecideRestore: whole when
+  // nothing but our own writes happened since the first was asked for, else each value still
+  // ours), writes the record as settled and deletes the restore copy. A copy an earlier version
+  // left is judged by its rule. Every write replaces the boot file whole through a scratch copy
+  // beside it. Raises BackupFailed naming the boot file when the bytes cannot go back or its values
+  // cannot be read, naming the record when it cannot be read or written, the write error naming
+  // the boot file when a value cannot be written back; each time the change stays pending. Once
+  // the boot file holds what the rule asks, no change is pending: a restore copy that then cannot
+  // be deleted raises a located error, and the record names it as settled.
   TRestoreOutcome UndoChange();
 
  private:
   std::string CopyName(const char* suffix) const;  // beside the executable, named after the boot file
-  TRestoreOutcome Restore();
-  TRestoreOutcome PutBackWhatTheChangeWrote(const std::optional<TChangeRecord>& record) const;
+  TRestoreOutcome PutBackChain(const TChangeRecord& record);
+  TRestoreOutcome PutBackEarlierCopy();
   TRestoreOutcome PutBackByEarlierRule(const std::string& copy, const std::optional<std::string>& boot) const;
-  std::optional<TChangeRecord> ReadRecord() const;  // nothing when there is none; raises when unreadable
-  void RemoveRestoreCopyAndRecord() const;
-  void CopyBack() const;
+  void Settle(const TChangeRecord& record);
+  void WriteRecord(const TChangeRecord& record) const;
 
   std::string FExeFolder;
   std::string FMasterBackupPath;
-  std::string FChangeRecordPath;
+  std::string FEarlierRecordPath;
   std::string FRestoreCopyPath;
   bool FChangeWritten = false;
-  TChangeRecord FRecord;  // the changes of this run, while one is pending
+  bool FEarlierPending = false;  // a change an earlier version left beside this program, not put back
+  TChangeRecord FRecord;         // the machine's record as this run last read or wrote it
 };
 
 // Copies source to target so that target never holds part of the source under its own name: the

@@ -122,7 +122,6 @@ std::string TChangeRecord::Bytes() const {
   if (ask) {
     PutMark(out, "ask");
     PutField(out, "owner", ask->owner);
-    PutField(out, "key", ask->key);
   }
   for (const auto& owner : settled) PutField(out, "settled", owner);
   return out;
@@ -158,9 +157,8 @@ std::optional<TChangeRecord> TChangeRecord::Parse(const std::string& bytes) {
   }
   if (in.Mark("ask")) {
     auto owner = in.Field("owner");
-    auto key = owner ? in.Field("key") : std::nullopt;
-    if (!key) return std::nullopt;
-    record.ask = TAsk{std::move(*owner), std::move(*key)};
+    if (!owner) return std::nullopt;
+    record.ask = TAsk{std::move(*owner)};
   }
   while (auto owner = in.Field("settled")) record.settled.push_back(std::move(*owner));
   if (!in.AtEnd()) return std::nullopt;

@@ -31,7 +31,7 @@ struct TChangeRecord {
   };
   // A confirmation asked for and not answered yet: nothing written.
   struct TAsk {
-    std::string owner, key;
+    std::string owner;
     bool operator==(const TAsk&) const = default;
   };
 
@@ -77,6 +77,10 @@ enum class TRestoreOutcome {
   DefaultPutBack,   // edited since, only "default" still ours: only it written back
   TimeoutPutBack,   // edited since, only "timeout" still ours: only it written back
   ChangedAgain,     // edited since, neither value ours any more: nothing written
+  // The machine's record could not be parsed (cut short, edited, or a newer format): the restore
+  // copy beside the program was judged by the earlier versions' rule instead.
+  UnparsedPutBack,  // ... and went back, whole or its values
+  UnparsedLeft,     // ... and nothing was written
 };
 
 // A value to write back: the text, or nothing to delete the key.

@@ -70,7 +70,8 @@ void EndAsSecondCopy(bool sameInstallation, const std::string& exeName) {
     try {
       TBootFile bootFile(exeName);
       if (const char* text = StartRestoreText(bootFile.RestoreRecordedChange()))
-        plat::MessageBoxA(nullptr, Format(text, BootIniPath).c_str(), kTitle, plat::MB_OK);
+        plat::MessageBoxA(nullptr, Format(text, BootIniPath, TBootFile::ChangeRecordPath()).c_str(), kTitle,
+                          plat::MB_OK);
     } catch (...) {
       HandleException();
     }

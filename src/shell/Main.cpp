@@ -35,7 +35,8 @@ std::string AsCaption(const std::string& name) {
 }
 
 // What the user is told after a restore, by the row of the rule it followed. At start only a
-// restore that kept the user's edits says so; the undo always answers.
+// restore that kept someone else's edits, or could not read the record, says so; the undo always
+// answers. The texts take the boot file, then the record.
 const char* PartlyPutBackText(TRestoreOutcome outcome) {
   switch (outcome) {
     case TRestoreOutcome::ValuesPutBack:
@@ -44,6 +45,10 @@ const char* PartlyPutBackText(TRestoreOutcome outcome) {
       return Texts().DefaultPutBack;
     case TRestoreOutcome::TimeoutPutBack:
       return Texts().TimeoutPutBack;
+    case TRestoreOutcome::UnparsedPutBack:
+      return Texts().UnparsedPutBack;
+    case TRestoreOutcome::UnparsedLeft:
+      return Texts().UnparsedLeft;
     default:
       return nullptr;
   }
@@ -93,7 +98,7 @@ void TMainForm::PutBackTheRecordedChange() {
   try {
     TBootFile bootFile(Application->ExeName());
     if (const char* text = StartRestoreText(bootFile.LocateRestoreCopyAndRestore()))
-      ShowMessage(Format(text, BootIniPath));
+      ShowMessage(Format(text, BootIniPath, TBootFile::ChangeRecordPath()));
   } catch (...) {
     FStartRestoreFailed = true;
     HandleException();
@@ -171,7 +176,7 @@ void TMainForm::miUndoChangeClick(TObject*) {
   // the restore copy leaves nothing pending; one that failed before leaves the change pending.
   TRestoreOutcome outcome{};
   ShowingPendingChangeAfter([&] { outcome = FBootFile.UndoChange(); });
-  ShowMessage(Format(UndoText(outcome), BootIniPath));
+  ShowMessage(Format(UndoText(outcome), BootIniPath, TBootFile::ChangeRecordPath()));
 }
 
 void TMainForm::ShowingPendingChangeAfter(const std::function<void()>& step) {

@@ -23,6 +23,10 @@ struct TTexts {
   const char* DefaultPutBack;  // %s: the boot file, edited since the change: only default went back
   const char* TimeoutPutBack;  // %s: the boot file, edited since the change: only timeout went back
   const char* LeftAsItIs;      // %s: the boot file, changed again since the change: nothing left to undo
+  // %s: the boot file, %s: the change record, which could not be parsed: the restore copy was
+  // judged by the earlier versions' rule and went back / nothing was written
+  const char* UnparsedPutBack;
+  const char* UnparsedLeft;
   const char* AlreadyRunning;  // %s: the application's title
   const char* NextStartTip;  // %s: the display name of the entry the next start boots
   // What the class library, the components, the boot file and the shell commands show

@@ -26,7 +26,8 @@ const std::string kExe = R"(C:\Tools\Tarnwick.exe)";
 const std::string kMaster = R"(C:\Tools\Boot.Ini.master.bak)";
 const std::string kRestore = R"(C:\Tools\Boot.Ini.bak)";
 const std::string kBoot = R"(C:\Boot.Ini)";
-const std::string kRecord = R"(C:\Tools\Boot.Ini.change)";
+const std::string kRecord = R"(C:\Boot.Ini.record)";
+const std::string kEarlierRecord = R"(C:\Tools\Boot.Ini.change)";
 const std::string kBootScratch = R"(C:\Boot.Ini.tarnwick.tmp)";
 const std::string kOriginal = "[boot loader]\r\ntimeout=30\r\ndefault=E0\r\n[operating systems]\r\nE0=\"Zero\"\r\nE1=\"One\" /x\r\n";
 const std::string kChanged = "[boot loader]\r\ntimeout=0\r\ndefault=E1\r\n[operating systems]\r\nE0=\"Zero\"\r\nE1=\"One\" /x\r\n";
@@ -69,7 +70,7 @@ class BootFileTest : public SeamTest {
       seam::Record(name);
     seam::EmptyFolder(R"(C:\Tools\)");
     seam::RemoveFolder(R"(C:\Tools\Boot.Ini.replay.tmp)");
-    for (const std::string& name : {kBoot, kBootScratch, std::string(R"(C:\Boot.Ini.tarnwick1.tmp)"),
+    for (const std::string& name : {kBoot, kRecord, kBootScratch, std::string(R"(C:\Boot.Ini.tarnwick1.tmp)"),
                                      std::string(R"(C:\Boot.Ini.tarnwick.old)")}) {
       seam::RemoveFolder(name);
       seam::RemoveFile(name);
@@ -340,7 +341,7 @@ TEST_F(BootFileTest, ChangeIsWrittenOnAScratchCopyAndReplacesTheBootFileWhole) {
                   ElementsAre("WritePrivateProfileStringA(boot loader, timeout, 0, " + kBootScratch + ")",
                               "WritePrivateProfileStringA(boot loader, default, E1, " + kBootScratch + ")"));
       EXPECT_THAT(seam::CallsTo("ReplaceFileA"), ElementsAre("ReplaceFileA(C:\\Boot.Ini, " + kBootScratch + ", C:\\Boot.Ini.tarnwick.old, 0, null, null)"));
-      EXPECT_EQ(TChangeRecord::Parse(*seam::FileBytes(kRecord))->changes.at(0).bytes, kChanged);
+      EXPECT_EQ(TChangeRecord::Parse(*seam::FileBytes(kRecord))->changes.at(0).after, kChanged);
       const auto calls = seam::Calls();
       const auto at = [&](const std::string& prefix) {
         return std::find_if(calls.begin(), calls.end(), [&](const std::string& call) { return call.rfind(prefix, 0) == 0; });
@@ -389,6 +390,10 @@ const char* NameOf(TRestoreOutcome outcome) {
       return "TimeoutPutBack";
     case TRestoreOutcome::ChangedAgain:
       return "ChangedAgain";
+    case TRestoreOutcome::UnparsedPutBack:
+      return "UnparsedPutBack";
+    case TRestoreOutcome::UnparsedLeft:
+      return "UnparsedLeft";
   }
   return "?";
 }
@@ -708,21 +713,21 @@ TEST_F(BootFileRuleTest, MasterBackupIsTakenFromTheRestoreCopyWhileAChangeIsReco
   EXPECT_EQ(seam::FileBytes(kBoot), kOriginal);
 }
 
-// The record: the key and bytes of each change of one run; anything else proves nothing.
-TEST(BootFile_ChangeRecord, ReadsBackWhatWasWrittenAndNothingElse) {
-  TChangeRecord record;
+// An earlier version's record: the key and bytes of each change of one run; anything else proves nothing.
+TEST(BootFile_EarlierRecord, ReadsBackWhatWasWrittenAndNothingElse) {
+  TEarlierRecord record;
   record.changes = {{"E1", kChanged}, {"multi(0)disk(0)rdisk(0)partition(2)\\WINNT", std::string("a\r\n\0b", 5)}};
-  const auto back = TChangeRecord::Parse(record.Bytes());
+  const auto back = TEarlierRecord::Parse(record.Bytes());
   ASSERT_TRUE(back);
   ASSERT_EQ(back->changes.size(), 2u);
   EXPECT_EQ(back->changes[1].key, record.changes[1].key);
-  EXPECT_EQ(back->changes[1].bytes, record.changes[1].bytes);
-  EXPECT_TRUE(TChangeRecord::Parse(TChangeRecord{}.Bytes())->changes.empty());
+  EXPECT_EQ(back->changes[1].after, record.changes[1].after);
+  EXPECT_TRUE(TEarlierRecord::Parse(TEarlierRecord{}.Bytes())->changes.empty());
   const std::string whole = record.Bytes();
   for (std::size_t size : {std::size_t{0}, std::size_t{10}, whole.size() - 1})
-    EXPECT_FALSE(TChangeRecord::Parse(whole.substr(0, size))) << size;
-  EXPECT_FALSE(TChangeRecord::Parse(whole + "x"));
-  EXPECT_FALSE(TChangeRecord::Parse(Replaced(whole, "\r\n" + std::to_string(kChanged.size()), "\r\n99")));
+    EXPECT_FALSE(TEarlierRecord::Parse(whole.substr(0, size))) << size;
+  EXPECT_FALSE(TEarlierRecord::Parse(whole + "x"));
+  EXPECT_FALSE(TEarlierRecord::Parse(Replaced(whole, "\r\n" + std::to_string(kChanged.size()), "\r\n99")));
 }
 
 // Every failure of the replace that Windows documents leaves a whole boot file under its name: the

@@ -75,7 +75,7 @@ TEST(BootRestoreRule, DecidesByWhatHappenedSinceTheFirstChangeWasAsked) {
   const File handAsked = o.Edited("C:\\=\"DOS\"");           // the same, while the confirmation was open
   const File seq4After = handAsked.With("0", k2000);
   TChangeRecord asked = Chain(o, {});
-  asked.ask = TChangeRecord::TAsk{kA, k2000};
+  asked.ask = TChangeRecord::TAsk{kA};
   const File noTimeout = File{std::nullopt, kXp};
   const Row rows[] = {
       // 1. Two installations: each start puts back the other's change whole, exactly what it left;
@@ -140,7 +140,7 @@ TEST(BootRestoreRule, DecidesByWhatHappenedSinceTheFirstChangeWasAsked) {
 TEST(BootRestoreRule, RecordKeepsEveryByteAndRefusesWhatIsNotWhole) {
   TChangeRecord record = Chain(File{}, {Change("C:\\日本語\\", k2000, File{}.Edited(std::string("nul\0\r\n", 6)))});
   record.changes.push_back({kB, "", "", {}, std::string("\r\n\r\nafter 3\r\nabc\r\n"), false});
-  record.ask = TChangeRecord::TAsk{kA, kXp};
+  record.ask = TChangeRecord::TAsk{kA};
   record.settled = {kB, ""};
   const std::string bytes = record.Bytes();
   EXPECT_EQ(TChangeRecord::Parse(bytes), record);
@@ -162,7 +162,7 @@ TEST(BootRestoreRule, RecordKeepsEveryByteAndRefusesWhatIsNotWhole) {
       {"twenty digits", header + "original 00000000000000000003\r\nabc\r\n"},
       {"a sign", header + "original +3\r\nabc\r\n"},
       {"a change without after", header + "original 0\r\n\r\nchange\r\nowner 0\r\n\r\nkey 0\r\n\r\nbefore 0\r\n\r\n"},
-      {"settled before the ask", header + "original 0\r\n\r\nsettled 0\r\n\r\nask\r\nowner 0\r\n\r\nkey 0\r\n\r\n"},
+      {"settled before the ask", header + "original 0\r\n\r\nsettled 0\r\n\r\nask\r\nowner 0\r\n\r\n"},
   };
   for (const auto& r : refused) EXPECT_FALSE(TChangeRecord::Parse(r.bytes)) << r.what;
 }

@@ -28,7 +28,8 @@ inline const std::string kToolsFolder = R"(C:\Tools\)";
 inline const std::string kExe = R"(C:\Tools\Tarnwick.exe)";
 inline const std::string kMaster = R"(C:\Tools\Boot.Ini.master.bak)";
 inline const std::string kRestore = R"(C:\Tools\Boot.Ini.bak)";
-inline const std::string kRecord = R"(C:\Tools\Boot.Ini.change)";
+inline const std::string kRecord = R"(C:\Boot.Ini.record)";  // the machine's, beside the boot file
+inline const std::string kEarlierRecord = R"(C:\Tools\Boot.Ini.change)";  // an earlier version's
 inline const std::string kBootIni = R"(C:\Boot.Ini)";
 
 inline const std::string kThreeEntries =
@@ -59,6 +60,7 @@ class MainFormTest : public SeamTest {
   static void NoFilesOfOurs() {
     seam::EmptyFolder(kToolsFolder);
     seam::RemoveFile(kBootIni);
+    seam::RemoveFile(kRecord);
     seam::AnswerProgramFile(kExe);
     seam::EndLoopWhenIdle();
   }
@@ -72,6 +74,7 @@ class MainFormTest : public SeamTest {
   void TearDown() override {
     NewApplication();
     seam::RemoveFile(kBootIni);
+    seam::RemoveFile(kRecord);
     SeamTest::TearDown();
   }
 
