@@ -233,15 +233,17 @@ void WriteOrDelete(TIniFile& file, const char* name, const TValueWrite& value) {
   }
 }
 
-// What the rule decided, written: bytes whole, or values through the profile functions on a
-// scratch copy of the boot file, every other line left as the user wrote it. Then the scratch copy
-// replaces the boot file whole.
-void Carry(const TRestoreDecision& decision) {
+// What the rule decided, written: bytes whole (copied from the restore copy when it holds them,
+// as the copy back always did), or values through the profile functions on a scratch copy of the
+// boot file, every other line left as the user wrote it. Then the scratch copy replaces the boot
+// file whole.
+void Carry(const TRestoreDecision& decision, const std::string& restoreCopy = std::string()) {
   if (decision.whole) {
     TScratchFile scratch(BootIniPath);
-    if (scratch.Path().empty() || !WriteWholeFile(scratch.Path(), *decision.whole) ||
-        !ReplaceWhole(scratch, BootIniPath))
-      RaiseBackupFailed(BootIniPath);
+    const bool fromCopy = !restoreCopy.empty() && BytesOf(restoreCopy) == decision.whole;
+    const bool made = fromCopy ? scratch.CopyOf(restoreCopy)
+                               : !scratch.Path().empty() && WriteWholeFile(scratch.Path(), *decision.whole);
+    if (!made || !ReplaceWhole(scratch, BootIniPath)) RaiseBackupFailed(BootIniPath);
     return;
   }
   if (!decision.timeout && !decision.key) return;
@@ -402,7 +404,7 @@ TRestoreOutcome TBootFile::PutBackChain(const TChangeRecord& record) {
     const auto values = boot ? ReadValues(BootIniPath) : std::nullopt;
     decision = DecideRestore(record, boot, values);
     if (decision.unreadable) RaiseBackupFailed(BootIniPath);
-    Carry(decision);
+    Carry(decision, record.Mentions(FExeFolder) ? FRestoreCopyPath : std::string());
   } catch (...) {
     // The recorded change stays, and stays pending: the undo and the next choice keep its copy.
     FRecord = record;
@@ -464,7 +466,7 @@ TRestoreOutcome TBootFile::PutBackEarlierCopy() {
         const TChangeRecord chain = earlier->AsChain(FExeFolder, *copy, *copyValues);
         const TRestoreDecision decision = DecideRestore(chain, boot, boot ? ReadValues(BootIniPath) : std::nullopt);
         if (decision.unreadable) RaiseBackupFailed(BootIniPath);
-        Carry(decision);
+        Carry(decision, FRestoreCopyPath);
         outcome = decision.outcome;
       } else {
         outcome = PutBackByEarlierRule(*copy, boot);
@@ -496,7 +498,7 @@ TRestoreOutcome TBootFile::PutBackByEarlierRule(const std::string& copy,
   whole.outcome = TRestoreOutcome::PutBackWhole;
   whole.whole = copy;
   if (!boot) {
-    Carry(whole);
+    Carry(whole, FRestoreCopyPath);
     return TRestoreOutcome::PutBackWhole;
   }
   if (*boot == copy) return TRestoreOutcome::AlreadyAsBefore;
@@ -512,7 +514,7 @@ TRestoreOutcome TBootFile::PutBackByEarlierRule(const std::string& copy,
     const auto replayed = BytesOf(replay.Path());
     if (!replayed) RaiseBackupFailed(replay.Path());
     if (*boot == *replayed) {
-      Carry(whole);
+      Carry(whole, FRestoreCopyPath);
       return TRestoreOutcome::PutBackWhole;
     }
   }

@@ -254,7 +254,8 @@ TEST_F(BootFileTest, RestoreCopyIsFreshUntilAChangeIsWritten) {
   EXPECT_TRUE(boot.ChangeWritten());
   boot.TakeRestoreCopy();
   EXPECT_EQ(seam::FileBytes(kRestore), edited) << "the copy of the file before the change was replaced";
-  EXPECT_THAT(OurFiles(), UnorderedElementsAre(kMaster, kRestore, kRecord));
+  EXPECT_THAT(OurFiles(), UnorderedElementsAre(kMaster, kRestore));
+  EXPECT_EQ(TChangeRecord::Parse(*seam::FileBytes(kRecord))->original, edited);
 }
 
 // A copy is what a later start trusts: it is moved into place whole and written through, so that
@@ -267,7 +268,8 @@ TEST_F(BootFileTest, CopiesAreMovedIntoPlaceWrittenThrough) {
   boot.TakeRestoreCopy();
   EXPECT_THAT(seam::CallsTo("MoveFileExA"),
               ElementsAre(R"(MoveFileExA(C:\Tools\Boot.Ini.master.bak.tmp, C:\Tools\Boot.Ini.master.bak, 9))",
-                          R"(MoveFileExA(C:\Tools\Boot.Ini.bak.tmp, C:\Tools\Boot.Ini.bak, 9))"));
+                          R"(MoveFileExA(C:\Tools\Boot.Ini.bak.tmp, C:\Tools\Boot.Ini.bak, 9))",
+                          R"(MoveFileExA(C:\Boot.Ini.record.tmp, C:\Boot.Ini.record, 9))"));
 }
 
 TEST_F(BootFileTest, RestoreCopyOfAReadOnlyBootFileStaysOursToReplaceAndDelete) {
@@ -420,8 +422,9 @@ std::vector<RuleRow> RuleRows() {
       {"exactly the change", kOriginal, "E1", [] {}, TRestoreOutcome::PutBackWhole, kOriginal, true},
       {"exactly the change to the default already set", kOriginal, "E0", [] {}, TRestoreOutcome::PutBackWhole,
        kOriginal, true},
+      // As a change whose replace never happened (the power went first): nothing to put back.
       {"edited back to the bytes before the change", kOriginal, "E1", [] { seam::PutFile(kBoot, kOriginal); },
-       TRestoreOutcome::AlreadyAsBefore, kOriginal, false},
+       TRestoreOutcome::NoRestoreCopy, kOriginal, false},
       {"a line added, both values still the change's", kOriginal, "E1",
        [] { EditBoot([](auto t) { return t + kAddedLine; }); }, TRestoreOutcome::ValuesPutBack,
        kOriginal + kAddedLine, true},
@@ -564,6 +567,27 @@ TEST_F(BootFileRuleTest, RecordThatIsNotWholeIsJudgedByTheEarlierRule) {
     }
     EXPECT_EQ(seam::FileBytes(kBoot), kOriginal + kAddedLine);
     EXPECT_THAT(OurFiles(), ElementsAre(kMaster));
+    EXPECT_FALSE(seam::FileExists(kRecord)) << "the record that could not be parsed stayed after its copy was judged";
+  }
+}
+
+// The record an earlier version kept beside the program is read as a chain of its restore copy:
+// the change it describes goes back once, whole or by value.
+TEST_F(BootFileRuleTest, EarlierVersionsRecordBesideTheProgramIsStillPutBack) {
+  for (const bool edited : {false, true}) {
+    SCOPED_TRACE(edited ? "a line added" : "exactly the change");
+    FreshRow();
+    seam::PutFile(kBoot, edited ? kChanged + kAddedLine : kChanged);
+    seam::PutFile(kMaster, kOriginal);
+    seam::PutFile(kRestore, kOriginal);
+    TEarlierRecord earlier;
+    earlier.changes = {{"E1", kChanged}};
+    seam::PutFile(kEarlierRecord, earlier.Bytes());
+    EXPECT_STREQ(NameOf(Restore(false)),
+                 NameOf(edited ? TRestoreOutcome::ValuesPutBack : TRestoreOutcome::PutBackWhole));
+    EXPECT_EQ(seam::FileBytes(kBoot), edited ? kOriginal + kAddedLine : kOriginal);
+    EXPECT_THAT(OurFiles(), ElementsAre(kMaster));
+    EXPECT_FALSE(seam::FileExists(kRecord));
   }
 }
 
@@ -621,7 +645,8 @@ TEST_F(BootFileRuleTest, FailedWriteBackLeavesTheBootFileAsItWas) {
       EXPECT_EQ(error, c.error);
       EXPECT_EQ(seam::FileBytes(kBoot), c.bootBefore);
       EXPECT_TRUE(boot.ChangeWritten()) << "the recorded change is no longer pending";
-      EXPECT_THAT(OurFiles(), UnorderedElementsAre(kMaster, kRestore, kRecord));
+      EXPECT_THAT(OurFiles(), UnorderedElementsAre(kMaster, kRestore));
+      EXPECT_TRUE(seam::FileExists(kRecord));
       EXPECT_FALSE(seam::FileExists(kBootScratch));
 
       boot = TBootFile(kExe);
@@ -670,15 +695,25 @@ TEST_F(BootFileRuleTest, ScratchNameTakenIsClearedOrPassedOver) {
   }
 }
 
-// A restore copy that cannot be read is never deleted, and nothing is written.
-TEST_F(BootFileRuleTest, UnreadableRestoreCopyStaysAndNothingIsWritten) {
+// The record holds the bytes before the change: a restore copy that cannot be read does not keep
+// them from going back. An earlier version's copy is all there is: it is never deleted unread,
+// and nothing is written.
+TEST_F(BootFileRuleTest, UnreadableRestoreCopyStopsOnlyAnEarlierVersionsRestore) {
   Change(kOriginal, "E1");
-  seam::Fail("ReadFile", 2);  // the record is read first
+  seam::FailOn<plat::CreateFileA>(kRestore);
+  EXPECT_EQ(ErrorOf([&] { boot.UndoChange(); }), "");
+  EXPECT_EQ(seam::FileBytes(kBoot), kOriginal);
+  EXPECT_FALSE(boot.ChangeWritten());
+
+  FreshRow();
+  seam::PutFile(kBoot, kChanged);
+  seam::PutFile(kMaster, kOriginal);
+  seam::PutFile(kRestore, kOriginal);
+  seam::FailOn<plat::CreateFileA>(kRestore);
   seam::ClearCalls();
-  EXPECT_EQ(ErrorOf([&] { boot.UndoChange(); }), "backup failed: " + kBoot);
+  EXPECT_EQ(StartUp(), "backup failed: " + kBoot);
   EXPECT_THAT(BootWrites(), IsEmpty());
   EXPECT_EQ(seam::FileBytes(kRestore), kOriginal);
-  EXPECT_TRUE(boot.ChangeWritten());
 }
 
 // The state follows the boot file: an undo that put it back is done, even when the restore copy
