@@ -4,6 +4,7 @@
 TW_BOOT=$E2E_C/Boot.Ini
 TW_MASTER=$E2E_C/Tarnwick/Boot.Ini.master.bak
 TW_RESTORE=$E2E_C/Tarnwick/Boot.Ini.bak
+TW_RECORD=$E2E_C/Boot.Ini.record  # the machine's, beside the boot file
 TW_TITLE="Tarnwick 2000"
 TW_ENTRY_PREFIX=再起動:
 

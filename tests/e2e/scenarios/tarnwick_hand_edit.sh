@@ -21,7 +21,7 @@ partial='C:\Boot.Ini は変更後に編集されていたため、timeout と de
 only_default='C:\Boot.Ini は変更後に編集されていたため、default だけを元に戻しました。'
 only_timeout='C:\Boot.Ini は変更後に編集されていたため、timeout だけを元に戻しました。'
 left_as_it_is='C:\Boot.Ini は変更後に書き換えられていたため、そのままにしました。'
-record=$E2E_C/Tarnwick/Boot.Ini.change
+record=$TW_RECORD
 names=("Microsoft Windows XP Professional" "$entry" "Microsoft Windows")
 
 tw_start_refuser
