@@ -230,8 +230,9 @@ void ReadMenu(State& state, bool print = true) {
 // The item whose state carries MFS_HILITE, or -1.
 int Highlighted(const State& state) {
   for (std::size_t i = 0; i < state.items.size(); ++i) {
-    unsigned long bits = 0;
-    if (std::sscanf(state.items[i].line.c_str(), "item %*d state %lx", &bits) == 1 && (bits & MFS_HILITE))
+    const std::string& line = state.items[i].line;
+    const std::size_t at = line.find(" state ");
+    if (at != std::string::npos && (std::strtoul(line.c_str() + at + 7, nullptr, 16) & MFS_HILITE))
       return static_cast<int>(i);
   }
   return -1;
