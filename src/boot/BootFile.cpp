@@ -332,6 +332,7 @@ bool TBootFile::TakeMasterBackupIfMissing() {
 
 TRestoreOutcome TBootFile::LocateRestoreCopyAndRestore() {
   FRestoreCopyPath = CopyName(".bak");
+  RemoveOurFile(kChangeRecordPath + ".tmp");  // a record a stop caught half-written: the one in place counts
   TChangeRecord record;
   const TRecordState state = ReadMachineRecord(record);
   if (state == TRecordState::Unparsed) {
@@ -432,8 +433,17 @@ void TBootFile::Settle(const TChangeRecord& record) {
   const bool copyGone = !ours || !FileExists(FRestoreCopyPath) || plat::DeleteFileA(FRestoreCopyPath.c_str());
   if (!copyGone) settled.settled.push_back(FExeFolder);
   FRecord = settled;
-  WriteRecord(settled);
-  if (!copyGone) RaiseLocated();
+  if (copyGone) {
+    WriteRecord(settled);
+    return;
+  }
+  // The copy that stayed is what to tell; a record not written says the change is pending, and
+  // the next start finds the file as before.
+  try {
+    WriteRecord(settled);
+  } catch (const Exception&) {
+  }
+  RaiseLocated();
 }
 
 // A restore copy without a record of this version beside the boot file: an earlier version's,
@@ -552,17 +562,17 @@ void TBootFile::TakeRestoreCopy() {
   // While a change is pending, a fresh copy would hold the changed file; the chain goes on from
   // the bytes before its first change.
   const bool fresh = !record.Pending();
-  if (fresh) {
-    if (!CopyWholeFile(BootIniPath, FRestoreCopyPath)) RaiseBackupFailed(FRestoreCopyPath);
-    const auto copy = BytesOf(FRestoreCopyPath);
-    if (!copy) RaiseBackupFailed(FRestoreCopyPath);
-    record.original = *copy;
-  }
-  record.ask = TChangeRecord::TAsk{FExeFolder};
+  if (fresh && !CopyWholeFile(BootIniPath, FRestoreCopyPath)) RaiseBackupFailed(FRestoreCopyPath);
   try {
+    if (fresh) {
+      const auto copy = BytesOf(FRestoreCopyPath);
+      if (!copy) RaiseBackupFailed(FRestoreCopyPath);
+      record.original = *copy;
+    }
+    record.ask = TChangeRecord::TAsk{FExeFolder};
     WriteRecord(record);
   } catch (...) {
-    if (fresh) RemoveOurFile(FRestoreCopyPath);
+    if (fresh) RemoveOurFile(FRestoreCopyPath);  // a copy no record knows of would pass for an earlier version's
     throw;
   }
   FRecord = record;

@@ -132,7 +132,7 @@ TEST_F(MainFormChangeTest, OkWritesTimeoutThenDefaultAndRestartsWithPrivilege) {
 
 // The whole change in order, as Wine's message-sequence tests state theirs: the restore copy (made
 // whole under another name, flushed, then moved into place before the boot file is touched), the
-// confirmation, the two writes on a scratch copy beside the boot file, the record flushed and
+// record saying a change is asked for, flushed and moved into place, the confirmation, the two writes on a scratch copy beside the boot file, the record flushed and
 // moved into place whole, the scratch copy flushed and replacing the boot file whole, the token
 // opened for adjusting, the privilege, the restart, and only then the tip that shows the change.
 TEST_F(MainFormChangeTest, ChangeFromTheMenuMakesItsCallsInThisOrder) {
@@ -144,14 +144,18 @@ TEST_F(MainFormChangeTest, ChangeFromTheMenuMakesItsCallsInThisOrder) {
       ElementsAre("CopyFileA(C:\\Boot.Ini, C:\\Tools\\Boot.Ini.bak.tmp, 0)",
                   "FlushFileBuffers(ptr)", "CloseHandle(ptr)",  // the restore copy on the disk before its name
                   "MoveFileExA(C:\\Tools\\Boot.Ini.bak.tmp, C:\\Tools\\Boot.Ini.bak, 9)",  // replace, write through
+                  "CloseHandle(ptr)",                           // the copy read back for the record
+                  "FlushFileBuffers(ptr)", "CloseHandle(ptr)",  // the record, "asked", on the disk before the box
+                  "MoveFileExA(C:\\Boot.Ini.record.tmp, C:\\Boot.Ini.record, 9)",
                   ::testing::StartsWith("MessageBoxA("),
                   "CopyFileA(C:\\Boot.Ini, C:\\Boot.Ini.tarnwick.tmp, 0)",
+                  "CloseHandle(ptr)",  // the bytes the change is applied to
                   "WritePrivateProfileStringA(boot loader, timeout, 0, C:\\Boot.Ini.tarnwick.tmp)",
                   "WritePrivateProfileStringA(boot loader, default, multi(0)disk(0)rdisk(0)partition(2)\\WINNT, "
                   "C:\\Boot.Ini.tarnwick.tmp)",
                   "CloseHandle(ptr)",                           // the scratch copy read
                   "FlushFileBuffers(ptr)", "CloseHandle(ptr)",  // the record written and flushed
-                  "MoveFileExA(C:\\Tools\\Boot.Ini.change.tmp, C:\\Tools\\Boot.Ini.change, 9)",
+                  "MoveFileExA(C:\\Boot.Ini.record.tmp, C:\\Boot.Ini.record, 9)",
                   "FlushFileBuffers(ptr)", "CloseHandle(ptr)",  // the scratch copy on the disk before the replace
                   // the old file kept aside until the swap is done, then deleted
                   "ReplaceFileA(C:\\Boot.Ini, C:\\Boot.Ini.tarnwick.tmp, C:\\Boot.Ini.tarnwick.old, 0, null, null)",
@@ -450,11 +454,15 @@ TEST_F(MainFormSweepTest, EveryFailableCallOfAChangeFromTheIconHasItsOutcome) {
       // The restore copy, the entry's name, the confirmation, the scratch copy with the two values,
       // the record and the replace: the boot file stays as it was, and so does nothing that a
       // later start acts on.
-      {"GetFileAttributesA", 4, Unchanged},  // the restore copy made writable
-      {"GetFileAttributesA", 10, Unchanged},  // the boot file's attributes, kept by the replace
+      {"GetFileAttributesA", 3, Unchanged},  // the restore copy made writable
+      {"GetFileAttributesA", 14, Unchanged},  // the boot file's attributes, kept by the replace
       {"GetFileAttributesA", 0, Restarted},  // looks for what an earlier run left: none is assumed
       {"CopyFileA", 0, Unchanged},
       {"SetFileAttributesA", 0, Unchanged},
+      // The record's attributes (hidden like the boot file): cleared before it is replaced, then set.
+      {"SetFileAttributesA", 1, Restarted},
+      {"SetFileAttributesA", 3, Restarted},
+      {"SetFileAttributesA", 4, Restarted},
       {"MoveFileExA", 0, Unchanged},
       {"GetPrivateProfileStringA", 0, Unchanged},
       {"MessageBoxA", 0, Unchanged},

@@ -4,7 +4,9 @@
 // whole file, and no scratch copy is left beside it.
 #include <cctype>
 #include <functional>
+#include <utility>
 
+#include "boot/BootFile.h"
 #include "classlib/IniFiles.h"
 #include "platform/NamedObjects.h"
 #include "platform/Platform.h"
@@ -28,6 +30,8 @@ const std::string kConfirm = "Windows 2000を起動します。よろしいで�
 const std::string kAlreadyRunning = "Tarnwick 2000 は既に常駐しています。";
 const std::string kBootScratch = R"(C:\Boot.Ini.tarnwick.tmp)";
 const std::string kReplayScratch = kToolsFolder + "Boot.Ini.replay.tmp";
+const std::string kOtherFolder = R"(C:\Other\)";  // another installation's
+const std::string kOtherExe = kOtherFolder + "tarnwick.exe";
 
 // The sample file as the change to the Windows 2000 entry leaves it.
 const std::string kChanged =
@@ -50,6 +54,7 @@ class RestoreSequenceTest : public MainFormTest {
     seam::ReleaseNamedObjects();
     seam::RemoveFolder(kBootScratch);
     seam::RemoveFolder(kReplayScratch);
+    seam::EmptyFolder(kOtherFolder);
     // A row that failed may leave a file beside the boot file: not the next row's fault.
     for (const auto& path : seam::ListFiles("C:\\"))
       if (Upper(path).rfind("C:\\BOOT.INI.", 0) == 0) seam::RemoveFile(path);
@@ -80,9 +85,18 @@ class RestoreSequenceTest : public MainFormTest {
     ASSERT_TRUE(boot.has_value()) << "the boot file is missing";
     EXPECT_THAT(wholeFiles, ::testing::Contains(*boot)) << "the boot file is not a whole file: " << *boot;
     for (const auto& path : seam::ListFiles("C:\\"))
-      EXPECT_NE(Upper(path).rfind("C:\\BOOT.INI.", 0), 0u) << path << " left beside the boot file";
+      if (path != kRecord) {
+        EXPECT_NE(Upper(path).rfind("C:\\BOOT.INI.", 0), 0u) << path << " left beside the boot file";
+      }
+  }
+  // The next start of another installation of the machine, with its own folder and copies.
+  void PickOnForm(const std::string& caption) { Pick(form, caption); }
+  void RestartAs(const std::string& exe) {
+    seam::AnswerProgramFile(exe);
+    form = StartAgain();
   }
 };
+
 
 struct Sequence {
   const char* name;
@@ -101,6 +115,8 @@ const std::string kAdded = "C:\\WIN98=\"Added by hand\"\r\n";
 const std::string kWithZeroByte = Replaced(kThreeEntries, "XP Professional", std::string("XP\0Professional", 15));
 const std::string kBootFailed = "バックアップファイル(C:\\Boot.Ini)の作成に失敗しました。.";
 const std::string kWriteRefused = "C:\\Boot.Ini に書き込めません.";
+const std::string kUnparsedPutBack =
+    "C:\\Boot.Ini は、変更の記録 C:\\Boot.Ini.record を読めなかったため、以前の版と同じ方法で元に戻しました。";
 
 // What a power loss leaves of a file written and not flushed: its size in zeros.
 void PowerLossZeros(const std::string& path) { seam::PutFile(path, std::string(seam::FileBytes(path)->size(), '\0')); }
@@ -356,31 +372,27 @@ std::vector<Sequence> Sequences() {
        },
        kWithZeroByte,
        {kConfirm}},
-      {"13. a power loss left the record in zeros",
+      {"13. a power loss left the record in zeros: the restore copy by the earlier rule, and a message",
        kThreeEntries,
        [](T& t) {
          t.Choose(plat::IDOK);
          PowerLossZeros(kRecord);
          t.Restart();
          EXPECT_FALSE(seam::FileExists(kRestore));
+         EXPECT_FALSE(seam::FileExists(kRecord));
        },
        kThreeEntries,
-       {kConfirm}},
-      {"13. a power loss left the restore copy in zeros: kept while the loader is armed",
+       {kConfirm, kUnparsedPutBack}},
+      {"13. a power loss left the restore copy in zeros: the record holds the bytes",
        kThreeEntries,
        [](T& t) {
          t.Choose(plat::IDOK);
          PowerLossZeros(kRestore);
          t.Restart();
-         EXPECT_TRUE(seam::FileExists(kRestore));
-         EXPECT_THAT(t.MenuAsOpened(), ::testing::Contains("変更を元に戻す"));
-         t.EditValue("timeout", "30");  // the user sets the menu back by hand
-         t.EditValue("default", kXpKey);
-         t.Restart();
          EXPECT_FALSE(seam::FileExists(kRestore));
        },
        kThreeEntries,
-       {kConfirm, kBootFailed}},
+       {kConfirm}},
       {"14. the boot file held open for writing, reading shared, by another program",
        kThreeEntries,
        [](T& t) {
@@ -409,18 +421,96 @@ std::vector<Sequence> Sequences() {
        },
        kThreeEntries + kAdded,
        {kConfirm, kBootFailed, "C:\\Boot.Ini は変更後に編集されていたため、timeout と default だけを元に戻しました。"}},
+      // The resident copy of another installation put the change back at its own start; this one's
+      // second start touches nothing, and its next real start drops its stale copy silently.
       {"9. another installation resident first after the restart",
        kThreeEntries,
        [](T& t) {
          t.Choose(plat::IDOK);
+         TBootFile(kOtherExe).LocateRestoreCopyAndRestore();
          seam::HoldNamedObject("Global\\Tarnwick2000.Resident");
-         seam::HoldNamedObject(InstallationObjectName(R"(E:\Other\tarnwick.exe)"));
+         seam::HoldNamedObject(InstallationObjectName(kOtherExe));
          T::NewApplication();
          RunTarnwick();
          EXPECT_EQ(MainForm, nullptr) << "the second copy made its window";
+         T::ExpectWhole({kThreeEntries});
+         EXPECT_TRUE(seam::FileExists(kRestore)) << "the second copy touched the resident copy's files";
+         seam::ReleaseNamedObjects();
+         t.Restart();
+         EXPECT_FALSE(seam::FileExists(kRestore));
+         EXPECT_FALSE(seam::FileExists(kRecord));
        },
        kThreeEntries,
        {kConfirm, kAlreadyRunning}},
+      // A dual-boot machine with the program in each Windows: each start puts back the other's change
+      // whole and says nothing, and each stale restore copy goes silently.
+      {"15. two installations, each switching into the other's system",
+       kThreeEntries,
+       [](T& t) {
+         t.Choose(plat::IDOK);
+         seam::PutFile(kOtherFolder + "Boot.Ini.master.bak", kThreeEntries);
+         t.RestartAs(kOtherExe);
+         T::ExpectWhole({kThreeEntries});
+         seam::AnswerMessageBoxes(plat::IDOK);
+         t.PickOnForm("再起動:Microsoft Windows XP Professional");
+         t.RestartAs(kExe);
+         T::ExpectWhole({kThreeEntries});
+         EXPECT_FALSE(seam::FileExists(kRestore)) << "this installation's stale copy stayed";
+         t.RestartAs(kOtherExe);
+         EXPECT_FALSE(seam::FileExists(kOtherFolder + "Boot.Ini.bak")) << "the other's stale copy stayed";
+         EXPECT_FALSE(seam::FileExists(kRecord));
+       },
+       kThreeEntries,
+       {kConfirm, "Microsoft Windows XP Professionalを起動します。よろしいですか。"}},
+      // The session ended with the confirmation open: the record says nothing was written, and a
+      // "timeout=0" the user sets by hand later stays.
+      {"16. the session ended with the confirmation open, then timeout=0 by hand",
+       kThreeEntries,
+       [](T& t) {
+         TBootFile asking(kExe);
+         asking.LocateRestoreCopy();
+         asking.TakeRestoreCopy();
+         t.Edit(kTimeout0ByHand);
+         t.Restart();
+         EXPECT_FALSE(seam::FileExists(kRestore));
+         EXPECT_FALSE(seam::FileExists(kRecord));
+       },
+       kTimeout0ByHand,
+       {}},
+      {"17. a refused restart, a line added by hand, another choice",
+       kThreeEntries,
+       [](T& t) {
+         t.Choose(plat::IDOK);
+         t.Edit(kChanged + kAdded);
+         t.Choose(plat::IDOK);
+         t.Restart();
+       },
+       kThreeEntries + kAdded,
+       {kConfirm, kConfirm, "C:\\Boot.Ini は変更後に編集されていたため、timeout と default だけを元に戻しました。"}},
+      {"18. a line added by hand while the confirmation was open",
+       kThreeEntries,
+       [](T& t) {
+         bool edited = false;
+         seam::Watch<plat::MessageBoxA>([&edited](auto&&...) {
+           if (!std::exchange(edited, true)) seam::PutFile(kBootIni, kThreeEntries + kAdded);
+         });
+         t.Choose(plat::IDOK);
+         seam::Watch<plat::MessageBoxA>(nullptr);
+         EXPECT_TRUE(edited);
+         t.Restart();
+       },
+       kThreeEntries + kAdded,
+       {kConfirm, "C:\\Boot.Ini は変更後に編集されていたため、timeout と default だけを元に戻しました。"}},
+      {"19. a record written by a newer version",
+       kThreeEntries,
+       [](T& t) {
+         t.Choose(plat::IDOK);
+         seam::PutFile(kRecord, Replaced(*seam::FileBytes(kRecord), "change record 2", "change record 3"));
+         t.Restart();
+         EXPECT_FALSE(seam::FileExists(kRecord));
+       },
+       kThreeEntries,
+       {kConfirm, kUnparsedPutBack}},
   };
 }
 
