@@ -31,13 +31,8 @@
 
 using TModalResult = int;
 inline constexpr TModalResult mrNone = 0;
-inline constexpr TModalResult mrOk = 1;  // the same numbers as IDOK, IDCANCEL, ...
+inline constexpr TModalResult mrOk = 1;  // the same numbers as IDOK and IDCANCEL
 inline constexpr TModalResult mrCancel = 2;
-inline constexpr TModalResult mrAbort = 3;
-inline constexpr TModalResult mrRetry = 4;
-inline constexpr TModalResult mrIgnore = 5;
-inline constexpr TModalResult mrYes = 6;
-inline constexpr TModalResult mrNo = 7;
 
 // A form is sizeable unless its layout says otherwise (the text view example keeps that).
 enum TFormBorderStyle : std::uint8_t { bsSizeable, bsDialog };
