@@ -26,7 +26,6 @@ class TViewerForm : public TForm {
     TextView1->Font().SetName("ＭＳ ゴシック");
     TextView1->Font().SetCharset(plat::SHIFTJIS_CHARSET);
     TextView1->Font().SetSize(10);
-    TextView1->SetAlign(alClient);
     FitView();
     BindMessage(plat::WM_SIZE, [this](TMessage& Message) {
       FitView();

@@ -13,7 +13,6 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 enum TComponentStateFlag : std::uint8_t {
   csLoading = 0x01,
-  csReading = 0x02,
   csDesigning = 0x10,
   csDestroying = 0x08,
 };
@@ -30,7 +29,6 @@ class TComponent : public TObject {
   TComponent* Owner() const { return FOwner; }
   const std::string& Name() const { return FName; }
   void SetName(const std::string& name) { FName = name; }
-  TComponentState ComponentState() const { return FComponentState; }
   bool InState(TComponentStateFlag flag) const { return (FComponentState & flag) != 0; }
   int ComponentCount() const { return static_cast<int>(FComponents.size()); }
   TComponent* Components(int index) const { return FComponents.at(static_cast<std::size_t>(index)); }

@@ -54,23 +54,15 @@ struct TMessage {
 // Notifications that a parent hands on to the child control they concern.
 constexpr plat::UINT CN_BASE = 0xBC00;
 constexpr plat::UINT CN_COMMAND = CN_BASE + plat::WM_COMMAND;
-// Posted to a form that asked to be destroyed once the current message is over.
-constexpr plat::UINT CM_RELEASE = 0xB000 + 33;
 // Asked (wParam: the key) before the form's dialog handling uses a key to move the focus or press a
 // button; a result of 1 keeps the key for the control. TWinControl answers WM_GETDLGCODE from it.
 constexpr plat::UINT CM_WANTSPECIALKEY = 0xB000 + 30;
 
 using TShiftState = std::uint8_t;
-constexpr TShiftState ssShift = 0x01;
-constexpr TShiftState ssAlt = 0x02;
-constexpr TShiftState ssCtrl = 0x04;
 constexpr TShiftState ssLeft = 0x08;
 constexpr TShiftState ssRight = 0x10;
 constexpr TShiftState ssMiddle = 0x20;
-constexpr TShiftState ssDouble = 0x40;
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
-
-enum TAlign : std::uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
 // Binds a member function to its object, for events: OnClick = MethodOf(this, &TMainForm::N1Click).
 template <class T, class R, class... Args>
@@ -107,8 +99,6 @@ class TControl : public TComponent {
   void SetEnabled(bool value);
   bool Visible() const { return FVisible; }
   void SetVisible(bool value);
-  TAlign Align() const { return FAlign; }
-  void SetAlign(TAlign value) { FAlign = value; }
 
   TWinControl* Parent() const { return FParent; }
   virtual void SetParent(TWinControl* AParent);
@@ -147,7 +137,6 @@ class TControl : public TComponent {
   TWinControl* FParent = nullptr;
   std::string FCaption;
   bool FEnabled = true;
-  TAlign FAlign = alNone;
   std::unordered_map<plat::UINT, std::function<void(TMessage&)>> FHandlers;
 };
 

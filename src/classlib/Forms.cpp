@@ -68,13 +68,9 @@ void TForm::CreateParams(TCreateParams& Params) {
   DWORD style = WS_CLIPCHILDREN;
   DWORD exStyle = 0;
   switch (FBorderStyle) {
-    case bsNone: style |= WS_POPUP; break;
-    case bsSingle: style |= WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX; break;
     case bsSizeable: style |= WS_OVERLAPPEDWINDOW; break;
     // Fixed size, caption bar with the close box only.
     case bsDialog: style |= WS_POPUP | WS_CAPTION | WS_SYSMENU, exStyle |= WS_EX_DLGMODALFRAME; break;
-    case bsToolWindow: style |= WS_CAPTION | WS_SYSMENU, exStyle |= WS_EX_TOOLWINDOW; break;
-    case bsSizeToolWin: style |= WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, exStyle |= WS_EX_TOOLWINDOW; break;
   }
   if (Parent() || ParentWindow()) style = (style & ~WS_POPUP) | WS_CHILD;
   // A top-level form is made hidden and shown once its controls exist, so it never appears empty.
@@ -248,16 +244,10 @@ void TForm::Close() {
   if (action == caNone) return;
   if (Application && Application->MainForm() == this) {
     Application->Terminate();
-  } else if (action == caHide) {
-    Hide();
-  } else if (action == caMinimize) {
-    if (HandleAllocated()) ShowWindow(Handle(), SW_MINIMIZE);
   } else {
-    Release();
+    Hide();
   }
 }
-
-void TForm::Release() { PostMessageA(Handle(), CM_RELEASE, 0, 0); }
 
 int TForm::ShowModal() {
   if (FVisible || FModal) throw EInvalidOperation("Cannot make a visible window modal");
@@ -283,14 +273,6 @@ int TForm::ShowModal() {
   FModal = false;
   Hide();
   return FModalResult;
-}
-
-void TForm::WndProc(TMessage& Message) {
-  if (Message.Msg == CM_RELEASE) {
-    delete this;  // nothing of this object is touched after this line
-    return;
-  }
-  TWinControl::WndProc(Message);
 }
 
 void TForm::WMClose(TMessage& Message) {

@@ -18,8 +18,8 @@
 //
 // Then Loaded runs on the form and on every component of the layout, in creation order, and last
 // the OnCreate handler: an exception escaping it is shown with the default report and the
-// creation completes. Make forms with Application->CreateForm(ref) or NewForm<T>(owner), which
-// both run AfterConstruction after the constructors.
+// creation completes. Make forms with Application->CreateForm(ref), which runs AfterConstruction
+// after the constructors.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,17 +31,14 @@
 
 using TModalResult = int;
 inline constexpr TModalResult mrNone = 0;
-inline constexpr TModalResult mrOk = 1;  // the same numbers as IDOK, IDCANCEL, ...
+inline constexpr TModalResult mrOk = 1;  // the same numbers as IDOK and IDCANCEL
 inline constexpr TModalResult mrCancel = 2;
-inline constexpr TModalResult mrAbort = 3;
-inline constexpr TModalResult mrRetry = 4;
-inline constexpr TModalResult mrIgnore = 5;
-inline constexpr TModalResult mrYes = 6;
-inline constexpr TModalResult mrNo = 7;
 
-enum TFormBorderStyle : std::uint8_t { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
-enum TPosition : std::uint8_t { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter };
-enum TCloseAction : std::uint8_t { caNone, caHide, caFree, caMinimize };
+// A form is sizeable unless its layout says otherwise (the text view example keeps that).
+enum TFormBorderStyle : std::uint8_t { bsSizeable, bsDialog };
+enum TPosition : std::uint8_t { poDesigned, poScreenCenter };
+// The main window's OnClose keeps caHide; caNone is the one other choice a handler has (keep the form).
+enum TCloseAction : std::uint8_t { caNone, caHide };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 
 // The form's font as its layout gives it; the form's buttons draw their captions in it.
@@ -66,7 +63,6 @@ class TForm : public TWinControl {
 
   TFormBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TFormBorderStyle value);
-  TPosition Position() const { return FPosition; }
   void SetPosition(TPosition value) { FPosition = value; }
   int ClientWidth() const override;
   int ClientHeight() const override;
@@ -89,8 +85,6 @@ class TForm : public TWinControl {
   int ShowModal();
   TModalResult ModalResult() const { return FModalResult; }
   void SetModalResult(TModalResult value) { FModalResult = value; }
-  // Destroys the form once the message being handled is over.
-  void Release();
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnShow;
@@ -115,7 +109,6 @@ class TForm : public TWinControl {
 
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
-  void WndProc(TMessage& Message) override;
   void VisibleChanged() override;
   virtual void DoCreate();
   virtual void DoShow();
@@ -144,19 +137,6 @@ class TForm : public TWinControl {
   std::vector<TComponent*> FLayout;
   plat::HFONT FFontHandle = nullptr;
 };
-
-template <class T>
-T* NewForm(TComponent* AOwner) {
-  static_assert(std::is_base_of_v<TForm, T>);
-  T* form = new T(AOwner);
-  try {
-    form->AfterConstruction();
-  } catch (...) {
-    delete form;
-    throw;
-  }
-  return form;
-}
 
 class TApplication : public TComponent {
  public:

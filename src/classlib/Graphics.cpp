@@ -50,31 +50,23 @@ void TFont::SetCharset(TFontCharset value) {
   Changed();
 }
 
-void TFont::SetBold(bool value) {
-  if (value == FBold) return;
-  FBold = value;
-  Changed();
-}
-
 void TFont::Assign(const TFont& source) {
   if (&source == this) return;
   FName = source.FName;
   FSize = source.FSize;
   FColor = source.FColor;
   FCharset = source.FCharset;
-  FBold = source.FBold;
   Changed();
 }
 
 bool TFont::SameAs(const TFont& other) const {
-  return FName == other.FName && FSize == other.FSize && FColor == other.FColor && FCharset == other.FCharset &&
-         FBold == other.FBold;
+  return FName == other.FName && FSize == other.FSize && FColor == other.FColor && FCharset == other.FCharset;
 }
 
 plat::LOGFONTA TFont::LogFont() const {
   plat::LOGFONTA lf{};
   lf.lfHeight = Height();
-  lf.lfWeight = FBold ? plat::FW_BOLD : plat::FW_NORMAL;
+  lf.lfWeight = plat::FW_NORMAL;
   lf.lfCharSet = FCharset;
   std::size_t n = std::min<std::size_t>(FName.size(), plat::LF_FACESIZE - 1);
   std::memcpy(lf.lfFaceName, FName.data(), n);

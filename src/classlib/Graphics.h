@@ -52,8 +52,6 @@ class TFont : public TObject {
   void SetColor(TColor value);
   TFontCharset Charset() const { return FCharset; }
   void SetCharset(TFontCharset value);
-  bool Bold() const { return FBold; }
-  void SetBold(bool value);
 
   void Assign(const TFont& source);
   bool SameAs(const TFont& other) const;  // every attribute equal
@@ -67,7 +65,6 @@ class TFont : public TObject {
   int FSize = 8;
   TColor FColor = clBlack;
   TFontCharset FCharset = plat::DEFAULT_CHARSET;
-  bool FBold = false;
 };
 
 class TBrush {

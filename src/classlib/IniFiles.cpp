@@ -41,15 +41,6 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
   return ReadProfile(section.c_str(), ident.c_str(), def.c_str(), FFileName, 1);
 }
 
-int TIniFile::ReadInteger(const std::string& section, const std::string& ident, int def) const {
-  std::string text = ReadString(section, ident, "");
-  try {
-    return text.empty() ? def : StrToInt(text);
-  } catch (const EConvertError&) {
-    return def;
-  }
-}
-
 bool TIniFile::ValueExists(const std::string& section, const std::string& ident) const {
   TStringList keys;
   ReadSection(section, &keys);

@@ -8,12 +8,10 @@
 class TIniFile : public TObject {
  public:
   explicit TIniFile(const std::string& fileName) : FFileName(fileName) {}
-  const std::string& FileName() const { return FFileName; }
 
   // Empties the list, then adds the section's keys in file order, repeats included.
   void ReadSection(const std::string& section, TStringList* strings) const;
   std::string ReadString(const std::string& section, const std::string& ident, const std::string& def) const;
-  int ReadInteger(const std::string& section, const std::string& ident, int def) const;
   // Whether the section lists the key (a line with "=").
   bool ValueExists(const std::string& section, const std::string& ident) const;
   // Raise Exception with the handed-down WriteError when the platform refuses the write.

@@ -5,13 +5,10 @@
 #include <cstdint>
 
 struct TLibraryTexts {
-  // The class library: the forms' font, MessageDlg's captions, the profile file's refused write.
+  // The class library: the forms' font, the error box's caption, the profile file's refused write.
   const char* FontName;
   std::uint8_t FontCharset;
-  const char* WarningCaption;
   const char* ErrorCaption;
-  const char* InformationCaption;
-  const char* ConfirmationCaption;
   const char* WriteError;  // %s: the file
   // The components
   const char* TrayError;

@@ -98,10 +98,6 @@ int TStringList::IndexOf(std::string_view s) const {
   return -1;
 }
 
-void TStringList::SetCapacity(int capacity) {
-  if (capacity > Count()) FStrings.reserve(static_cast<std::size_t>(capacity));
-}
-
 void TStringList::Assign(const TStringList& source) {
   if (&source == this) return;
   TUpdateScope update(*this);

@@ -37,14 +37,11 @@ class TStringList : public TObject {
   void Exchange(int index1, int index2);
   int IndexOf(std::string_view s) const;  // without regard to letter case
 
-  int Capacity() const { return static_cast<int>(FStrings.capacity()); }
-  void SetCapacity(int capacity);
   void Assign(const TStringList& source);
   void AddStrings(const TStringList& source);
 
   virtual std::string GetTextStr() const;  // every string followed by CR LF
   std::string Text() const { return GetTextStr(); }
-  void SetText(const TSharedString& value) { SetTextStr(value); }
 
   void BeginUpdate();
   void EndUpdate();

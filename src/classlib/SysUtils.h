@@ -65,7 +65,7 @@ int StrToInt(const std::string& text);  // raises EConvertError
 // not the second byte of a double-byte character in the system's code page; npos when none is.
 std::size_t LastDelimiter(const std::string& delimiters, const std::string& text);
 
-// Paths split after the last "\", "/" or ":" found by LastDelimiter.
+// Paths split after the last "\" or ":" found by LastDelimiter; a "/" stays part of the name.
 std::string ExtractFilePath(const std::string& fileName);
 std::string ExtractFileName(const std::string& fileName);
 std::string ChangeFileExt(const std::string& fileName, const std::string& extension);

@@ -19,7 +19,7 @@ std::size_t LastDelimiter(const std::string& delimiters, const std::string& text
 
 namespace {
 
-// The VCL's routines split at "\" and a drive's ":" only; "/" stays part of the name.
+// The program's paths come from Windows with "\": a "/" in one is not taken for a separator.
 constexpr const char* kPathDelimiters = "\\:";
 
 std::size_t FileNameStart(const std::string& path) {

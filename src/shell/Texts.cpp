@@ -27,10 +27,7 @@ const TTexts JapaneseTexts = {
         {
             .FontName = "ＭＳ Ｐゴシック",
             .FontCharset = 128,  // SHIFTJIS_CHARSET
-            .WarningCaption = "警告",
             .ErrorCaption = "エラー",
-            .InformationCaption = "情報",
-            .ConfirmationCaption = "確認",
             .WriteError = "%s に書き込めません",
             .TrayError = "タスクトレイにアイコンを登録できません。",
             .VerInfoOwnerError = "TVerInfoのOwnerはTFormの派生クラスに限られます。",
@@ -67,10 +64,7 @@ const TTexts EnglishTexts = {
         {
             .FontName = "MS Sans Serif",
             .FontCharset = 1,  // DEFAULT_CHARSET
-            .WarningCaption = "Warning",
             .ErrorCaption = "Error",
-            .InformationCaption = "Information",
-            .ConfirmationCaption = "Confirm",
             .WriteError = "Cannot write to %s",
             .TrayError = "Cannot add the icon to the notification area.",
             .VerInfoOwnerError = "The owner of a TVerInfo must be a TForm.",

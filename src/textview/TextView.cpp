@@ -34,7 +34,6 @@ TTextView::TTextView(TComponent* AOwner) : TCustomControl(AOwner) {
   FLines = std::make_unique<TTvStringList>();
   FLines->OnChange = MethodOf(this, &TTextView::FLinesChange);
   FLines->OnMaxLengthChange = MethodOf(this, &TTextView::MaxLengthChange);
-  SetAlign(alNone);
   SetBounds(Left(), Top(), 100, 100);
   Font().OnChange = MethodOf(this, &TTextView::FontChange);
   FMarkFont = std::make_unique<TFont>();

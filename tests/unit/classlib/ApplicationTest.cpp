@@ -125,11 +125,4 @@ TEST_F(ApplicationObject, MessagesAndDialogsAreOwnedByTheApplicationWindow) {
   EXPECT_EQ(boxes[2].type, plat::MB_OK | plat::MB_ICONERROR);
 }
 
-TEST_F(ApplicationObject, MessageDlgMapsButtonSetsAndRefusesOthers) {
-  seam::AnswerMessageBoxes(plat::IDNO);
-  EXPECT_EQ(MessageDlg("?", mtConfirmation, {mbYes, mbNo}, 0), mrNo);
-  EXPECT_EQ(seam::MessageBoxes()[0].type, plat::MB_YESNO | plat::MB_ICONQUESTION);
-  EXPECT_THROW(MessageDlg("?", mtError, {mbYes, mbOK}, 0), EInvalidOperation);
-}
-
 }  // namespace

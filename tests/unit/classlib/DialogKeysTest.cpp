@@ -14,6 +14,11 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
+// Results of the test's own, told apart from the library's mrOk and mrCancel.
+constexpr TModalResult mrAbort = 3;
+constexpr TModalResult mrYes = 6;
+constexpr TModalResult mrNo = 7;
+
 // Four buttons whose tab order differs from their order of creation: Yes (1), Off (2, disabled),
 // No (0), Stop (3, Cancel). Yes is the default button.
 class TKeysForm : public TForm {

@@ -242,11 +242,6 @@ TEST_F(Forms, CloseOfAnotherFormFollowsItsCloseAction) {
   other->closeAction = caNone;
   other->Close();
   EXPECT_TRUE(other->Visible());
-  other->closeAction = caFree;
-  other->Close();
-  EXPECT_EQ(Application->ComponentCount(), 2);
-  Application->ProcessMessages();
-  EXPECT_EQ(Application->ComponentCount(), 1);  // released once its message was over
   EXPECT_FALSE(seam::Queued(nullptr, plat::WM_QUIT, plat::WM_QUIT));
 }
 

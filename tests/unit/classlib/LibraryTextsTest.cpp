@@ -32,10 +32,7 @@ const std::string kExe = R"(C:\unit\no such folder\Tarnwick.exe)";
 const TLibraryTexts kMarkers = {
     .FontName = "<font>",
     .FontCharset = 77,
-    .WarningCaption = "<warning>",
     .ErrorCaption = "<error>",
-    .InformationCaption = "<information>",
-    .ConfirmationCaption = "<confirmation>",
     .WriteError = "<write %s>",
     .TrayError = "<tray>",
     .VerInfoOwnerError = "<owner>",
@@ -58,11 +55,6 @@ std::string LastBox(const char* part) {
   if (seam::MessageBoxes().empty()) return "(no box)";
   const auto& box = seam::MessageBoxes().back();
   return std::string(part) == "caption" ? box.caption : box.text;
-}
-
-std::string Dialog(TMsgDlgType type) {
-  MessageDlg("x", type, {mbOK}, 0);
-  return LastBox("caption");
 }
 
 class LibraryTexts_Shown : public SeamAppTest, public ::testing::WithParamInterface<Table> {
@@ -115,10 +107,12 @@ TEST_P(LibraryTexts_Shown, EveryTextComesFromTheTable) {
          return std::to_string(font.Charset);
        },
        std::to_string(t.FontCharset)},
-      {"warning caption", [] { return Dialog(mtWarning); }, t.WarningCaption},
-      {"error caption", [] { return Dialog(mtError); }, t.ErrorCaption},
-      {"information caption", [] { return Dialog(mtInformation); }, t.InformationCaption},
-      {"confirmation caption", [] { return Dialog(mtConfirmation); }, t.ConfirmationCaption},
+      {"error caption",
+       [] {
+         MessageDlg("x", mtError, {mbOK}, 0);
+         return LastBox("caption");
+       },
+       t.ErrorCaption},
       {"refused write",
        [] {
          seam::Fail<plat::WritePrivateProfileStringA>();

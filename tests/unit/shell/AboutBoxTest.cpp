@@ -22,7 +22,8 @@ class AboutBoxTest : public SeamAppTest {
     SeamAppTest::SetUp();
     FExe = Path("Tarnwick.exe");
     seam::AnswerProgramFile(FExe);  // its resource says 0.3.3.9
-    box.reset(NewForm<TAboutBox>(nullptr));
+    box = std::make_unique<TAboutBox>(nullptr);
+    box->AfterConstruction();  // as CreateForm does, with no application owning the box
   }
   void TearDown() override {
     box.reset();

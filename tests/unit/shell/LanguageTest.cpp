@@ -1,7 +1,6 @@
 // The program's texts in both languages: Japanese on code page 932, English on any other.
 #include <algorithm>
 
-#include "classlib/Dialogs.h"
 #include "classlib/IniFiles.h"
 #include "platform/NamedObjects.h"
 #include "platform/Platform.h"
@@ -22,7 +21,7 @@ struct Language {
       alreadyRegistered, downloadFailed, trayError, undone, valuesPutBack, leftAsItIs, alreadyRunning, tip, about,
       fontName;
   std::uint8_t charset;
-  std::vector<std::string> dialogCaptions;  // warning, error, information, confirmation
+  std::string errorCaption;
 };
 
 const Language kLanguages[] = {
@@ -48,7 +47,7 @@ const Language kLanguages[] = {
      "バージョン情報",
      "ＭＳ Ｐゴシック",
      128,
-     {"警告", "エラー", "情報", "確認"}},
+     "エラー"},
     {"English",
      1252,
      {"Add to Startup", "Edit Boot.ini", "-", "Restart: Tom && Jerry", "Undo boot change", "-",
@@ -71,7 +70,7 @@ const Language kLanguages[] = {
      "About",
      "MS Sans Serif",
      1,
-     {"Warning", "Error", "Information", "Confirm"}},
+     "Error"},
 };
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
@@ -151,15 +150,7 @@ TEST_P(LanguageTest, EveryTextOfTheProgram) {
   seam::Fail<plat::ShellExecuteA>(1, 2);
   form->N3->Click();
   EXPECT_THAT(NewTexts(), ElementsAre(l.downloadFailed));
-  EXPECT_EQ(seam::MessageBoxes().back().caption, l.dialogCaptions[1]);
-
-  std::vector<std::string> captions;
-  for (TMsgDlgType type : {mtWarning, mtError, mtInformation, mtConfirmation}) {
-    MessageDlg("x", type, {mbOK}, 0);
-    captions.push_back(seam::MessageBoxes().back().caption);
-  }
-  EXPECT_EQ(captions, l.dialogCaptions);
-  NewTexts();
+  EXPECT_EQ(seam::MessageBoxes().back().caption, l.errorCaption);
 
   // Errors of a start: the master backup, an entry's value, the notification area.
   seam::RemoveFile(kMaster);
