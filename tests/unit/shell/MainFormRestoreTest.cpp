@@ -254,7 +254,7 @@ TEST_P(MainFormRestoreTest, SecondStartOfTheSameInstallationSaysSoAndTouchesNoth
   EXPECT_THAT(seam::CallsTo("CreateMutexA"), ElementsAre(std::string("CreateMutexA(null, 0, ") + kResidentName + ")",
                                                          "CreateMutexA(null, 0, " + InstallationObjectName(kExe) + ")"));
   for (const char* op : ops) EXPECT_THAT(seam::CallsTo(op), IsEmpty()) << op;
-  EXPECT_THAT(seam::ListFiles(kToolsFolder), UnorderedElementsAre(kExe, kRestore, kRecord));
+  EXPECT_THAT(seam::ListFiles(kToolsFolder), UnorderedElementsAre(kExe, kRestore));
   EXPECT_EQ(seam::FileBytes(kBootIni), ChangedSample());
   EXPECT_EQ(seam::FileBytes(kRestore), kThreeEntries);
   EXPECT_EQ(seam::FileBytes(kRecord), "recorded");
