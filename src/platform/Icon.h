@@ -6,7 +6,8 @@
 
 namespace plat {
 
-constexpr DWORD ICON_RESOURCE_VERSION = 0x00030000;
+// dwVer of CreateIconFromResourceEx; the system gives the value no name.
+constexpr DWORD IconResourceVersion = 0x00030000;
 constexpr UINT LR_DEFAULTCOLOR = 0x0000;
 
 // Every function of this header, once: declared here, forwarded by platform/win32/, answered by the
