@@ -7,6 +7,9 @@
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 compilers=("x86:${TARNWICK_I686_CXX:-i686-w64-mingw32-g++-win32}" "x64:${TARNWICK_X86_64_CXX:-x86_64-w64-mingw32-g++-win32}")
+# The Windows builds' own definitions (the oldest Windows they target), from the top CMakeLists.txt.
+read -ra defines < <(sed -nE 's/^ *add_compile_definitions\((.*)\)/\1/p' "$root/CMakeLists.txt" | sed -E 's/(^| )/\1-D/g')
+[ ${#defines[@]} -gt 0 ] || { echo "found no add_compile_definitions in CMakeLists.txt"; exit 1; }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 status=0
@@ -14,7 +17,7 @@ status=0
 compile() {  # compiler, headers' folder (holding platform/), output file
   mkdir -p "$2/lists"
   cmake -DSEAM_DIR="$2/platform" -DOUT="$2/lists/SeamLists.h" -P "$root/cmake/SeamLists.cmake" &&
-    "$1" -std=c++20 -fsyntax-only -Wall -Wextra -Werror -I"$2" -I"$2/lists" -I"$root/src" \
+    "$1" -std=c++20 -fsyntax-only -Wall -Wextra -Werror "${defines[@]}" -I"$2" -I"$2/lists" -I"$root/src" \
       "$root/src/platform/win32/SdkCheck.cpp" >"$3" 2>&1
 }
 
