@@ -70,9 +70,9 @@ TIcon::~TIcon() { FreeHandle(); }
 plat::HICON TIcon::Handle() {
   if (FHandle || FImage.empty()) return FHandle;
   std::string bits = FImage;  // the call takes a writable buffer
-  FHandle = plat::CreateIconFromResourceEx(reinterpret_cast<plat::BYTE*>(bits.data()),
-                                           static_cast<plat::DWORD>(bits.size()), plat::TRUE,
-                                           plat::ICON_RESOURCE_VERSION, 0, 0, plat::LR_DEFAULTCOLOR);
+  FHandle =
+      plat::CreateIconFromResourceEx(reinterpret_cast<plat::BYTE*>(bits.data()), static_cast<plat::DWORD>(bits.size()),
+                                     plat::TRUE, plat::IconResourceVersion, 0, 0, plat::LR_DEFAULTCOLOR);
   if (!FHandle) throw EInvalidGraphic("Invalid icon image");
   return FHandle;
 }

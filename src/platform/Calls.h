@@ -1,8 +1,10 @@
 #pragma once
 // How the seam's headers list their functions. Each header holds one list,
-//   #define PLAT_KERNEL_CALLS(X) X(BOOL, CopyFileA, (LPCSTR lpExistingFileName, ...), (lpExistingFileName, ...)) ...
-// with the Win32 return type, name and parameters, then the parameters' names as the call passes
-// them on. The header declares the functions from it (PLAT_DECLARE); platform/win32/ forwards each
+//   #define PLAT_KERNEL_CALLS(X) X(BOOL, CopyFileA, (LPCSTR lpExistingFileName, ...), (lpExistingFileName, ...), 0) ...
+// with the Win32 return type, name and parameters, the parameters' names as the call passes them
+// on, and what the call returns when it fails: a value (0, nullptr, INVALID_HANDLE_VALUE, -1, ...),
+// void() for a call with no result, or a function of the error code for a result that carries it
+// (FailedHresult). The header declares the functions from it (PLAT_DECLARE); platform/win32/ forwards each
 // to the system (PLAT_FORWARD), and the unit tests' implementation (tests/platform/) makes its own
 // from the same lists. A new Windows call is one line here and one in tests/imports/.
 #include <string_view>
@@ -38,6 +40,6 @@ constexpr bool SameNames(std::string_view params, std::string_view args) {
 
 }  // namespace plat::calls
 
-#define PLAT_DECLARE(R, Name, Params, Args) \
-  R Name Params;                            \
+#define PLAT_DECLARE(R, Name, Params, Args, Failed) \
+  R Name Params;                                    \
   static_assert(::plat::calls::SameNames(#Params, #Args), #Name ": the names passed on differ from the parameters");

@@ -53,6 +53,9 @@ constexpr HRESULT HRESULT_FROM_WIN32(DWORD error) {
   return error == 0 ? S_OK : static_cast<HRESULT>((error & 0xFFFFu) | 0x80070000u);
 }
 
+// What a failed call that returns an HRESULT gives for the Win32 error behind it: never success.
+constexpr HRESULT FailedHresult(DWORD error) { return error ? HRESULT_FROM_WIN32(error) : E_FAIL; }
+
 constexpr DWORD CLSCTX_INPROC_SERVER = 0x1;
 
 struct ITEMIDLIST;  // opaque: only the shell reads it
@@ -133,12 +136,12 @@ PLAT_CHECK_WINAPI(IPersistFile, GetCurFile);
 // tests' implementation (platform/Calls.h).
 #define PLAT_COM_CALLS(X)                                                                                              \
   /* S_OK, or S_FALSE when the thread had COM already: both must be matched by CoUninitialize. */                      \
-  X(HRESULT, CoInitialize, (LPVOID pvReserved), (pvReserved))                                                          \
-  X(void, CoUninitialize, (), ())                                                                                      \
+  X(HRESULT, CoInitialize, (LPVOID pvReserved), (pvReserved), FailedHresult)                                           \
+  X(void, CoUninitialize, (), (), void())                                                                              \
   X(HRESULT, CoCreateInstance, (REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContext, REFIID riid, LPVOID* ppv),   \
-    (rclsid, pUnkOuter, dwClsContext, riid, ppv))                                                                      \
+    (rclsid, pUnkOuter, dwClsContext, riid, ppv), FailedHresult)                                                       \
   /* Frees task memory, item identifier lists from the shell among it. */                                              \
-  X(void, CoTaskMemFree, (LPVOID pv), (pv))
+  X(void, CoTaskMemFree, (LPVOID pv), (pv), void())
 PLAT_COM_CALLS(PLAT_DECLARE)
 
 }  // namespace plat

@@ -106,41 +106,41 @@ constexpr WORD VK_DOWN = 0x28;
 // tests' implementation (platform/Calls.h).
 #define PLAT_GDI_CALLS(X)                                                                                              \
   /* Objects and device contexts. */                                                                                   \
-  X(HFONT, CreateFontIndirectA, (const LOGFONTA* lplf), (lplf))                                                        \
-  X(HBRUSH, CreateSolidBrush, (COLORREF color), (color))                                                               \
-  X(HGDIOBJ, GetStockObject, (int i), (i))                                                                             \
-  X(HGDIOBJ, SelectObject, (HDC hdc, HGDIOBJ h), (hdc, h))                                                             \
-  X(BOOL, DeleteObject, (HGDIOBJ ho), (ho))                                                                            \
-  X(HDC, CreateCompatibleDC, (HDC hdc), (hdc))                                                                         \
-  X(BOOL, DeleteDC, (HDC hdc), (hdc))                                                                                  \
-  X(HBITMAP, CreateCompatibleBitmap, (HDC hdc, int cx, int cy), (hdc, cx, cy))                                         \
-  X(HDC, GetDC, (HWND hWnd), (hWnd))                                                                                   \
-  X(int, ReleaseDC, (HWND hWnd, HDC hDC), (hWnd, hDC))                                                                 \
-  X(int, GetDeviceCaps, (HDC hdc, int index), (hdc, index))                                                            \
+  X(HFONT, CreateFontIndirectA, (const LOGFONTA* lplf), (lplf), nullptr)                                               \
+  X(HBRUSH, CreateSolidBrush, (COLORREF color), (color), nullptr)                                                      \
+  X(HGDIOBJ, GetStockObject, (int i), (i), nullptr)                                                                    \
+  X(HGDIOBJ, SelectObject, (HDC hdc, HGDIOBJ h), (hdc, h), nullptr)                                                    \
+  X(BOOL, DeleteObject, (HGDIOBJ ho), (ho), 0)                                                                         \
+  X(HDC, CreateCompatibleDC, (HDC hdc), (hdc), nullptr)                                                                \
+  X(BOOL, DeleteDC, (HDC hdc), (hdc), 0)                                                                               \
+  X(HBITMAP, CreateCompatibleBitmap, (HDC hdc, int cx, int cy), (hdc, cx, cy), nullptr)                                \
+  X(HDC, GetDC, (HWND hWnd), (hWnd), nullptr)                                                                          \
+  X(int, ReleaseDC, (HWND hWnd, HDC hDC), (hWnd, hDC), 0)                                                              \
+  X(int, GetDeviceCaps, (HDC hdc, int index), (hdc, index), 0)                                                         \
   /* Text and pixels. */                                                                                               \
-  X(COLORREF, SetTextColor, (HDC hdc, COLORREF color), (hdc, color))                                                   \
-  X(COLORREF, SetBkColor, (HDC hdc, COLORREF color), (hdc, color))                                                     \
-  X(int, SetBkMode, (HDC hdc, int mode), (hdc, mode))                                                                  \
-  X(COLORREF, GetSysColor, (int nIndex), (nIndex)) /* user32: COLOR_WINDOW, COLOR_BTNFACE, ... */                      \
+  X(COLORREF, SetTextColor, (HDC hdc, COLORREF color), (hdc, color), 0)                                                \
+  X(COLORREF, SetBkColor, (HDC hdc, COLORREF color), (hdc, color), 0)                                                  \
+  X(int, SetBkMode, (HDC hdc, int mode), (hdc, mode), 0)                                                               \
+  X(COLORREF, GetSysColor, (int nIndex), (nIndex), 0) /* user32: COLOR_WINDOW, COLOR_BTNFACE, ... */                   \
   X(BOOL, ExtTextOutA, (HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString, UINT c,              \
                         const int* lpDx),                                                                              \
-    (hdc, x, y, options, lprect, lpString, c, lpDx))                                                                   \
-  X(BOOL, GetTextExtentPointA, (HDC hdc, LPCSTR lpString, int c, SIZE* lpsz), (hdc, lpString, c, lpsz))                \
-  X(BOOL, GetTextMetricsA, (HDC hdc, TEXTMETRICA* lptm), (hdc, lptm))                                                  \
-  X(int, FillRect, (HDC hDC, const RECT* lprc, HBRUSH hbr), (hDC, lprc, hbr))                                          \
+    (hdc, x, y, options, lprect, lpString, c, lpDx), 0)                                                                \
+  X(BOOL, GetTextExtentPointA, (HDC hdc, LPCSTR lpString, int c, SIZE* lpsz), (hdc, lpString, c, lpsz), 0)             \
+  X(BOOL, GetTextMetricsA, (HDC hdc, TEXTMETRICA* lptm), (hdc, lptm), 0)                                               \
+  X(int, FillRect, (HDC hDC, const RECT* lprc, HBRUSH hbr), (hDC, lprc, hbr), 0)                                       \
   X(BOOL, BitBlt, (HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop),                      \
-    (hdc, x, y, cx, cy, hdcSrc, x1, y1, rop))                                                                          \
+    (hdc, x, y, cx, cy, hdcSrc, x1, y1, rop), 0)                                                                       \
   /* Painting. */                                                                                                      \
-  X(HDC, BeginPaint, (HWND hWnd, PAINTSTRUCT* lpPaint), (hWnd, lpPaint))                                               \
-  X(BOOL, EndPaint, (HWND hWnd, const PAINTSTRUCT* lpPaint), (hWnd, lpPaint))                                          \
-  X(BOOL, InvalidateRect, (HWND hWnd, const RECT* lpRect, BOOL bErase), (hWnd, lpRect, bErase))                        \
-  X(BOOL, UpdateWindow, (HWND hWnd), (hWnd))                                                                           \
+  X(HDC, BeginPaint, (HWND hWnd, PAINTSTRUCT* lpPaint), (hWnd, lpPaint), nullptr)                                      \
+  X(BOOL, EndPaint, (HWND hWnd, const PAINTSTRUCT* lpPaint), (hWnd, lpPaint), 0)                                       \
+  X(BOOL, InvalidateRect, (HWND hWnd, const RECT* lpRect, BOOL bErase), (hWnd, lpRect, bErase), 0)                     \
+  X(BOOL, UpdateWindow, (HWND hWnd), (hWnd), 0)                                                                        \
   /* Standard scroll bars. A range whose minimum equals its maximum hides the bar. */                                  \
   X(BOOL, SetScrollRange, (HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw),                               \
-    (hWnd, nBar, nMinPos, nMaxPos, bRedraw))                                                                           \
-  X(int, SetScrollPos, (HWND hWnd, int nBar, int nPos, BOOL bRedraw), (hWnd, nBar, nPos, bRedraw))                     \
-  X(BOOL, GetScrollRange, (HWND hWnd, int nBar, int* lpMinPos, int* lpMaxPos), (hWnd, nBar, lpMinPos, lpMaxPos))       \
-  X(int, GetScrollPos, (HWND hWnd, int nBar), (hWnd, nBar))
+    (hWnd, nBar, nMinPos, nMaxPos, bRedraw), 0)                                                                        \
+  X(int, SetScrollPos, (HWND hWnd, int nBar, int nPos, BOOL bRedraw), (hWnd, nBar, nPos, bRedraw), 0)                  \
+  X(BOOL, GetScrollRange, (HWND hWnd, int nBar, int* lpMinPos, int* lpMaxPos), (hWnd, nBar, lpMinPos, lpMaxPos), 0)    \
+  X(int, GetScrollPos, (HWND hWnd, int nBar), (hWnd, nBar), 0)
 PLAT_GDI_CALLS(PLAT_DECLARE)
 
 }  // namespace plat

@@ -6,7 +6,8 @@
 
 namespace plat {
 
-constexpr DWORD ICON_RESOURCE_VERSION = 0x00030000;
+// dwVer of CreateIconFromResourceEx; the system gives the value no name.
+constexpr DWORD IconResourceVersion = 0x00030000;
 constexpr UINT LR_DEFAULTCOLOR = 0x0000;
 
 // Every function of this header, once: declared here, forwarded by platform/win32/, answered by the
@@ -15,9 +16,9 @@ constexpr UINT LR_DEFAULTCOLOR = 0x0000;
   /* cxDesired and cyDesired 0: the image's own size. Null on failure. */                                              \
   X(HICON, CreateIconFromResourceEx, (BYTE* presbits, DWORD dwResSize, BOOL fIcon, DWORD dwVer, int cxDesired,         \
                                       int cyDesired, UINT Flags),                                                      \
-    (presbits, dwResSize, fIcon, dwVer, cxDesired, cyDesired, Flags))                                                  \
-  X(HICON, CopyIcon, (HICON hIcon), (hIcon))                                                                           \
-  X(BOOL, DestroyIcon, (HICON hIcon), (hIcon))
+    (presbits, dwResSize, fIcon, dwVer, cxDesired, cyDesired, Flags), nullptr)                                         \
+  X(HICON, CopyIcon, (HICON hIcon), (hIcon), nullptr)                                                                  \
+  X(BOOL, DestroyIcon, (HICON hIcon), (hIcon), 0)
 PLAT_ICON_CALLS(PLAT_DECLARE)
 
 }  // namespace plat

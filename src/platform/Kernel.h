@@ -49,41 +49,41 @@ constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x8;
 // tests' implementation (platform/Calls.h).
 #define PLAT_KERNEL_CALLS(X)                                                                                           \
   X(BOOL, CopyFileA, (LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists),                            \
-    (lpExistingFileName, lpNewFileName, bFailIfExists))                                                                \
-  X(BOOL, DeleteFileA, (LPCSTR lpFileName), (lpFileName))                                                              \
+    (lpExistingFileName, lpNewFileName, bFailIfExists), 0)                                                             \
+  X(BOOL, DeleteFileA, (LPCSTR lpFileName), (lpFileName), 0)                                                           \
   X(BOOL, MoveFileExA, (LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags),                               \
-    (lpExistingFileName, lpNewFileName, dwFlags))                                                                      \
+    (lpExistingFileName, lpNewFileName, dwFlags), 0)                                                                   \
   /* Windows 2000 and later. The replaced file keeps its attributes and permissions and takes the */                   \
-  /* replacement's bytes; the replaced file is kept under the backup name until the swap is done. */                    \
-  X(BOOL, ReplaceFileA, (LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName, LPCSTR lpBackupFileName,            \
+  /* replacement's bytes; the replaced file is kept under the backup name until the swap is done. */                   \
+  X(BOOL, ReplaceFileA, (LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName, LPCSTR lpBackupFileName,             \
                          DWORD dwReplaceFlags, void* lpExclude, void* lpReserved),                                     \
-    (lpReplacedFileName, lpReplacementFileName, lpBackupFileName, dwReplaceFlags, lpExclude, lpReserved))              \
-  X(DWORD, GetFileAttributesA, (LPCSTR lpFileName), (lpFileName))                                                      \
-  X(BOOL, SetFileAttributesA, (LPCSTR lpFileName, DWORD dwFileAttributes), (lpFileName, dwFileAttributes))             \
+    (lpReplacedFileName, lpReplacementFileName, lpBackupFileName, dwReplaceFlags, lpExclude, lpReserved), 0)           \
+  X(DWORD, GetFileAttributesA, (LPCSTR lpFileName), (lpFileName), INVALID_FILE_ATTRIBUTES)                             \
+  X(BOOL, SetFileAttributesA, (LPCSTR lpFileName, DWORD dwFileAttributes), (lpFileName, dwFileAttributes), 0)          \
   /* Only the forms the class library uses: no security attributes, no template file. */                               \
   X(HANDLE, CreateFileA, (LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, void* lpSecurityAttributes,     \
                           DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE hTemplateFile),              \
     (lpFileName, dwDesiredAccess, dwShareMode, lpSecurityAttributes, dwCreationDisposition, dwFlagsAndAttributes,      \
-     hTemplateFile))                                                                                                   \
-  X(DWORD, GetFileSize, (HANDLE hFile, DWORD* lpFileSizeHigh), (hFile, lpFileSizeHigh))                                \
+     hTemplateFile), INVALID_HANDLE_VALUE)                                                                             \
+  X(DWORD, GetFileSize, (HANDLE hFile, DWORD* lpFileSizeHigh), (hFile, lpFileSizeHigh), INVALID_FILE_SIZE)             \
   X(BOOL, ReadFile, (HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, DWORD* lpNumberOfBytesRead,            \
                      void* lpOverlapped),                                                                              \
-    (hFile, lpBuffer, nNumberOfBytesToRead, lpNumberOfBytesRead, lpOverlapped))                                        \
+    (hFile, lpBuffer, nNumberOfBytesToRead, lpNumberOfBytesRead, lpOverlapped), 0)                                     \
   X(BOOL, WriteFile, (HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, DWORD* lpNumberOfBytesWritten,      \
                       void* lpOverlapped),                                                                             \
-    (hFile, lpBuffer, nNumberOfBytesToWrite, lpNumberOfBytesWritten, lpOverlapped))                                    \
-  /* What was written through the handle reaches the disk before it returns. */                                       \
-  X(BOOL, FlushFileBuffers, (HANDLE hFile), (hFile))                                                                   \
-  X(BOOL, CloseHandle, (HANDLE hObject), (hObject))                                                                    \
+    (hFile, lpBuffer, nNumberOfBytesToWrite, lpNumberOfBytesWritten, lpOverlapped), 0)                                 \
+  /* What was written through the handle reaches the disk before it returns. */                                        \
+  X(BOOL, FlushFileBuffers, (HANDLE hFile), (hFile), 0)                                                                \
+  X(BOOL, CloseHandle, (HANDLE hObject), (hObject), 0)                                                                 \
   /* A named mutex of the caller's session (Windows 2000 has them): when the name is taken already, the */             \
   /* handle is to that object and GetLastError() gives ERROR_ALREADY_EXISTS. No security attributes. */                \
   X(HANDLE, CreateMutexA, (void* lpMutexAttributes, BOOL bInitialOwner, LPCSTR lpName),                                \
-    (lpMutexAttributes, bInitialOwner, lpName))                                                                        \
-  X(DWORD, GetVersion, (), ())                                                                                         \
-  X(DWORD, GetModuleFileNameA, (HMODULE hModule, LPSTR lpFilename, DWORD nSize), (hModule, lpFilename, nSize))         \
-  X(DWORD, GetLastError, (), ())                                                                                       \
-  X(void, Sleep, (DWORD dwMilliseconds), (dwMilliseconds))                                                             \
-  X(void, SetLastError, (DWORD dwErrCode), (dwErrCode))
+    (lpMutexAttributes, bInitialOwner, lpName), nullptr)                                                               \
+  X(DWORD, GetVersion, (), (), 0)                                                                                      \
+  X(DWORD, GetModuleFileNameA, (HMODULE hModule, LPSTR lpFilename, DWORD nSize), (hModule, lpFilename, nSize), 0)      \
+  X(DWORD, GetLastError, (), (), 0)                                                                                    \
+  X(void, Sleep, (DWORD dwMilliseconds), (dwMilliseconds), void())                                                     \
+  X(void, SetLastError, (DWORD dwErrCode), (dwErrCode), void())
 PLAT_KERNEL_CALLS(PLAT_DECLARE)
 
 }  // namespace plat

@@ -20,14 +20,14 @@ constexpr UINT TPM_RETURNCMD = 0x0100;
 // Every function of this header, once: declared here, forwarded by platform/win32/, answered by the
 // tests' implementation (platform/Calls.h).
 #define PLAT_MENU_CALLS(X)                                                                                             \
-  X(HMENU, CreatePopupMenu, (), ())                                                                                    \
+  X(HMENU, CreatePopupMenu, (), (), nullptr)                                                                           \
   /* With MF_POPUP, uIDNewItem is the submenu's handle, which then belongs to hMenu. */                                \
   X(BOOL, AppendMenuA, (HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem),                              \
-    (hMenu, uFlags, uIDNewItem, lpNewItem))                                                                            \
+    (hMenu, uFlags, uIDNewItem, lpNewItem), 0)                                                                         \
   /* With TPM_RETURNCMD the result is the chosen item's id, 0 when the menu was cancelled. */                          \
   X(BOOL, TrackPopupMenu, (HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT* prcRect),     \
-    (hMenu, uFlags, x, y, nReserved, hWnd, prcRect))                                                                   \
-  X(BOOL, DestroyMenu, (HMENU hMenu), (hMenu)) /* its submenus too */
+    (hMenu, uFlags, x, y, nReserved, hWnd, prcRect), 0)                                                                \
+  X(BOOL, DestroyMenu, (HMENU hMenu), (hMenu), 0) /* its submenus too */
 PLAT_MENU_CALLS(PLAT_DECLARE)
 
 }  // namespace plat

@@ -23,14 +23,14 @@ constexpr UINT CP_ACP = 0;
 // Every function of this header, once: declared here, forwarded by platform/win32/, answered by the
 // tests' implementation (platform/Calls.h).
 #define PLAT_NLS_CALLS(X)                                                                                              \
-  X(UINT, GetACP, (), ())                                                                                              \
-  X(BOOL, GetCPInfo, (UINT CodePage, CPINFO* lpCPInfo), (CodePage, lpCPInfo))                                          \
-  X(int, GetSystemMetrics, (int nIndex), (nIndex))                                                                     \
+  X(UINT, GetACP, (), (), 0)                                                                                           \
+  X(BOOL, GetCPInfo, (UINT CodePage, CPINFO* lpCPInfo), (CodePage, lpCPInfo), 0)                                       \
+  X(int, GetSystemMetrics, (int nIndex), (nIndex), 0)                                                                  \
   /* Without room (cchWideChar too small) it fails with ERROR_INSUFFICIENT_BUFFER; 0 for cchWideChar */                \
   /* asks for the length. */                                                                                           \
   X(int, MultiByteToWideChar, (UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte,                   \
                                WCHAR* lpWideCharStr, int cchWideChar),                                                 \
-    (CodePage, dwFlags, lpMultiByteStr, cbMultiByte, lpWideCharStr, cchWideChar))
+    (CodePage, dwFlags, lpMultiByteStr, cbMultiByte, lpWideCharStr, cchWideChar), 0)
 PLAT_NLS_CALLS(PLAT_DECLARE)
 
 }  // namespace plat

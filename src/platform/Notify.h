@@ -33,7 +33,7 @@ constexpr UINT NIF_TIP = 0x4;
 // tests' implementation (platform/Calls.h).
 #define PLAT_NOTIFY_CALLS(X)                                                                                           \
   /* Zero on failure; the shell keeps its own copy of the icon and the tip. */                                         \
-  X(BOOL, Shell_NotifyIconA, (DWORD dwMessage, NOTIFYICONDATAA* lpData), (dwMessage, lpData))
+  X(BOOL, Shell_NotifyIconA, (DWORD dwMessage, NOTIFYICONDATAA* lpData), (dwMessage, lpData), 0)
 PLAT_NOTIFY_CALLS(PLAT_DECLARE)
 
 }  // namespace plat

@@ -69,13 +69,13 @@ constexpr UINT BF_ADJUST = 0x2000;  // the rectangle shrinks by what was drawn
                          DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision,                      \
                          DWORD iClipPrecision, DWORD iQuality, DWORD iPitchAndFamily, LPCSTR pszFaceName),             \
     (cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic, bUnderline, bStrikeOut, iCharSet, iOutPrecision,    \
-     iClipPrecision, iQuality, iPitchAndFamily, pszFaceName))                                                          \
-  X(BOOL, GetTextExtentPoint32A, (HDC hdc, LPCSTR lpString, int c, SIZE* psizl), (hdc, lpString, c, psizl))            \
+     iClipPrecision, iQuality, iPitchAndFamily, pszFaceName), nullptr)                                                 \
+  X(BOOL, GetTextExtentPoint32A, (HDC hdc, LPCSTR lpString, int c, SIZE* psizl), (hdc, lpString, c, psizl), 0)         \
   /* *ppvBits receives the bitmap's own pixel memory, rows padded to 4 bytes. */                                       \
   X(HBITMAP, CreateDIBSection, (HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection,          \
                                 DWORD offset),                                                                         \
-    (hdc, pbmi, usage, ppvBits, hSection, offset))                                                                     \
-  X(BOOL, DrawEdge, (HDC hdc, RECT* qrc, UINT edge, UINT grfFlags), (hdc, qrc, edge, grfFlags))
+    (hdc, pbmi, usage, ppvBits, hSection, offset), nullptr)                                                            \
+  X(BOOL, DrawEdge, (HDC hdc, RECT* qrc, UINT edge, UINT grfFlags), (hdc, qrc, edge, grfFlags), 0)
 PLAT_PICTURE_CALLS(PLAT_DECLARE)
 
 }  // namespace plat

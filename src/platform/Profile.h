@@ -11,9 +11,9 @@ namespace plat {
   /* zero-terminated with one more zero at the end. */                                                                 \
   X(DWORD, GetPrivateProfileStringA, (LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString,    \
                                       DWORD nSize, LPCSTR lpFileName),                                                 \
-    (lpAppName, lpKeyName, lpDefault, lpReturnedString, nSize, lpFileName))                                            \
+    (lpAppName, lpKeyName, lpDefault, lpReturnedString, nSize, lpFileName), 0)                                         \
   X(BOOL, WritePrivateProfileStringA, (LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName),        \
-    (lpAppName, lpKeyName, lpString, lpFileName))
+    (lpAppName, lpKeyName, lpString, lpFileName), 0)
 PLAT_PROFILE_CALLS(PLAT_DECLARE)
 
 }  // namespace plat

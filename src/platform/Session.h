@@ -29,14 +29,15 @@ inline constexpr const char* SE_SHUTDOWN_NAME = "SeShutdownPrivilege";
 // Every function of this header, once: declared here, forwarded by platform/win32/, answered by the
 // tests' implementation (platform/Calls.h).
 #define PLAT_SESSION_CALLS(X)                                                                                          \
-  X(HANDLE, GetCurrentProcess, (), ())                                                                                 \
+  X(HANDLE, GetCurrentProcess, (), (), nullptr)                                                                        \
   X(BOOL, OpenProcessToken, (HANDLE ProcessHandle, DWORD DesiredAccess, HANDLE* TokenHandle),                          \
-    (ProcessHandle, DesiredAccess, TokenHandle))                                                                       \
-  X(BOOL, LookupPrivilegeValueA, (LPCSTR lpSystemName, LPCSTR lpName, LUID* lpLuid), (lpSystemName, lpName, lpLuid))   \
+    (ProcessHandle, DesiredAccess, TokenHandle), 0)                                                                    \
+  X(BOOL, LookupPrivilegeValueA, (LPCSTR lpSystemName, LPCSTR lpName, LUID* lpLuid),                                   \
+    (lpSystemName, lpName, lpLuid), 0)                                                                                 \
   X(BOOL, AdjustTokenPrivileges, (HANDLE TokenHandle, BOOL DisableAllPrivileges, TOKEN_PRIVILEGES* NewState,           \
                                   DWORD BufferLength, TOKEN_PRIVILEGES* PreviousState, DWORD* ReturnLength),           \
-    (TokenHandle, DisableAllPrivileges, NewState, BufferLength, PreviousState, ReturnLength))                          \
-  X(BOOL, ExitWindowsEx, (UINT uFlags, DWORD dwReason), (uFlags, dwReason))
+    (TokenHandle, DisableAllPrivileges, NewState, BufferLength, PreviousState, ReturnLength), 0)                       \
+  X(BOOL, ExitWindowsEx, (UINT uFlags, DWORD dwReason), (uFlags, dwReason), 0)
 PLAT_SESSION_CALLS(PLAT_DECLARE)
 
 }  // namespace plat

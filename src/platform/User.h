@@ -242,66 +242,67 @@ inline const HWND HWND_BROADCAST = reinterpret_cast<HWND>(static_cast<UINT_PTR>(
 // tests' implementation (platform/Calls.h).
 #define PLAT_USER_CALLS(X)                                                                                             \
   /* Window classes and windows. */                                                                                    \
-  X(ATOM, RegisterClassA, (const WNDCLASSA* lpWndClass), (lpWndClass))                                                 \
+  X(ATOM, RegisterClassA, (const WNDCLASSA* lpWndClass), (lpWndClass), 0)                                              \
   X(HWND, CreateWindowExA, (DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,     \
                             int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,                \
                             LPVOID lpParam),                                                                           \
-    (dwExStyle, lpClassName, lpWindowName, dwStyle, X, Y, nWidth, nHeight, hWndParent, hMenu, hInstance, lpParam))     \
-  X(BOOL, DestroyWindow, (HWND hWnd), (hWnd))                                                                          \
-  X(BOOL, IsWindow, (HWND hWnd), (hWnd))                                                                               \
-  X(BOOL, ShowWindow, (HWND hWnd, int nCmdShow), (hWnd, nCmdShow))                                                     \
-  X(BOOL, IsWindowVisible, (HWND hWnd), (hWnd))                                                                        \
+    (dwExStyle, lpClassName, lpWindowName, dwStyle, X, Y, nWidth, nHeight, hWndParent, hMenu, hInstance, lpParam),     \
+    nullptr)                                                                                                           \
+  X(BOOL, DestroyWindow, (HWND hWnd), (hWnd), 0)                                                                       \
+  X(BOOL, IsWindow, (HWND hWnd), (hWnd), 0)                                                                            \
+  X(BOOL, ShowWindow, (HWND hWnd, int nCmdShow), (hWnd, nCmdShow), 0)                                                  \
+  X(BOOL, IsWindowVisible, (HWND hWnd), (hWnd), 0)                                                                     \
   X(BOOL, SetWindowPos, (HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags),                  \
-    (hWnd, hWndInsertAfter, X, Y, cx, cy, uFlags))                                                                     \
+    (hWnd, hWndInsertAfter, X, Y, cx, cy, uFlags), 0)                                                                  \
   X(BOOL, MoveWindow, (HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint),                               \
-    (hWnd, X, Y, nWidth, nHeight, bRepaint))                                                                           \
-  X(BOOL, EnableWindow, (HWND hWnd, BOOL bEnable), (hWnd, bEnable))                                                    \
-  X(BOOL, IsWindowEnabled, (HWND hWnd), (hWnd))                                                                        \
-  X(BOOL, SetWindowTextA, (HWND hWnd, LPCSTR lpString), (hWnd, lpString))                                              \
-  X(int, GetWindowTextA, (HWND hWnd, LPSTR lpString, int nMaxCount), (hWnd, lpString, nMaxCount))                      \
-  X(int, GetWindowTextLengthA, (HWND hWnd), (hWnd))                                                                    \
-  X(LONG_PTR, GetWindowLongPtrA, (HWND hWnd, int nIndex), (hWnd, nIndex))                                              \
-  X(LONG_PTR, SetWindowLongPtrA, (HWND hWnd, int nIndex, LONG_PTR dwNewLong), (hWnd, nIndex, dwNewLong))               \
-  X(BOOL, GetClientRect, (HWND hWnd, RECT* lpRect), (hWnd, lpRect))                                                    \
-  X(BOOL, GetWindowRect, (HWND hWnd, RECT* lpRect), (hWnd, lpRect))                                                    \
+    (hWnd, X, Y, nWidth, nHeight, bRepaint), 0)                                                                        \
+  X(BOOL, EnableWindow, (HWND hWnd, BOOL bEnable), (hWnd, bEnable), 0)                                                 \
+  X(BOOL, IsWindowEnabled, (HWND hWnd), (hWnd), 0)                                                                     \
+  X(BOOL, SetWindowTextA, (HWND hWnd, LPCSTR lpString), (hWnd, lpString), 0)                                           \
+  X(int, GetWindowTextA, (HWND hWnd, LPSTR lpString, int nMaxCount), (hWnd, lpString, nMaxCount), 0)                   \
+  X(int, GetWindowTextLengthA, (HWND hWnd), (hWnd), 0)                                                                 \
+  X(LONG_PTR, GetWindowLongPtrA, (HWND hWnd, int nIndex), (hWnd, nIndex), 0)                                           \
+  X(LONG_PTR, SetWindowLongPtrA, (HWND hWnd, int nIndex, LONG_PTR dwNewLong), (hWnd, nIndex, dwNewLong), 0)            \
+  X(BOOL, GetClientRect, (HWND hWnd, RECT* lpRect), (hWnd, lpRect), 0)                                                 \
+  X(BOOL, GetWindowRect, (HWND hWnd, RECT* lpRect), (hWnd, lpRect), 0)                                                 \
   X(BOOL, AdjustWindowRectEx, (RECT* lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle),                              \
-    (lpRect, dwStyle, bMenu, dwExStyle))                                                                               \
-  X(HWND, SetFocus, (HWND hWnd), (hWnd))                                                                               \
-  X(BOOL, SetForegroundWindow, (HWND hWnd), (hWnd))                                                                    \
-  X(HWND, GetActiveWindow, (), ())                                                                                     \
-  X(HWND, SetActiveWindow, (HWND hWnd), (hWnd))                                                                        \
-  X(HCURSOR, LoadCursorA, (HINSTANCE hInstance, LPCSTR lpCursorName), (hInstance, lpCursorName))                       \
-  X(HMODULE, GetModuleHandleA, (LPCSTR lpModuleName), (lpModuleName))                                                  \
+    (lpRect, dwStyle, bMenu, dwExStyle), 0)                                                                            \
+  X(HWND, SetFocus, (HWND hWnd), (hWnd), nullptr)                                                                      \
+  X(BOOL, SetForegroundWindow, (HWND hWnd), (hWnd), 0)                                                                 \
+  X(HWND, GetActiveWindow, (), (), nullptr)                                                                            \
+  X(HWND, SetActiveWindow, (HWND hWnd), (hWnd), nullptr)                                                               \
+  X(HCURSOR, LoadCursorA, (HINSTANCE hInstance, LPCSTR lpCursorName), (hInstance, lpCursorName), nullptr)              \
+  X(HMODULE, GetModuleHandleA, (LPCSTR lpModuleName), (lpModuleName), nullptr)                                         \
   X(BOOL, SystemParametersInfoA, (UINT uiAction, UINT uiParam, LPVOID pvParam, UINT fWinIni),                          \
-    (uiAction, uiParam, pvParam, fWinIni))                                                                             \
+    (uiAction, uiParam, pvParam, fWinIni), 0)                                                                          \
   /* Messages and the queue of the calling thread. */                                                                  \
-  X(LRESULT, SendMessageA, (HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam), (hWnd, Msg, wParam, lParam))           \
-  X(BOOL, PostMessageA, (HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam), (hWnd, Msg, wParam, lParam))              \
+  X(LRESULT, SendMessageA, (HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam), (hWnd, Msg, wParam, lParam), 0)        \
+  X(BOOL, PostMessageA, (HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam), (hWnd, Msg, wParam, lParam), 0)           \
   X(BOOL, GetMessageA, (MSG* lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax),                                \
-    (lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax)) /* 0 on WM_QUIT, -1 on error */                                       \
+    (lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax), -1) /* 0 on WM_QUIT, -1 on error */                                   \
   X(BOOL, PeekMessageA, (MSG* lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg),              \
-    (lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, wRemoveMsg))                                                           \
-  X(BOOL, TranslateMessage, (const MSG* lpMsg), (lpMsg))                                                               \
-  X(LRESULT, DispatchMessageA, (const MSG* lpMsg), (lpMsg))                                                            \
-  X(void, PostQuitMessage, (int nExitCode), (nExitCode))                                                               \
-  /* The same number (0xC000 to 0xFFFF) for the same name, case ignored, in every process of the */                   \
+    (lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, wRemoveMsg), 0)                                                        \
+  X(BOOL, TranslateMessage, (const MSG* lpMsg), (lpMsg), 0)                                                            \
+  X(LRESULT, DispatchMessageA, (const MSG* lpMsg), (lpMsg), 0)                                                         \
+  X(void, PostQuitMessage, (int nExitCode), (nExitCode), void())                                                       \
+  /* The same number (0xC000 to 0xFFFF) for the same name, case ignored, in every process of the */                    \
   /* session; 0 on failure. */                                                                                         \
-  X(UINT, RegisterWindowMessageA, (LPCSTR lpString), (lpString))                                                       \
+  X(UINT, RegisterWindowMessageA, (LPCSTR lpString), (lpString), 0)                                                    \
   /* Handles the keys of dialog navigation (Tab, Enter, Escape, ...) for the window hDlg and its */                    \
   /* controls, and dispatches every other message of theirs; FALSE for a message to another window. */                 \
-  X(BOOL, IsDialogMessageA, (HWND hDlg, MSG* lpMsg), (hDlg, lpMsg))                                                    \
+  X(BOOL, IsDialogMessageA, (HWND hDlg, MSG* lpMsg), (hDlg, lpMsg), 0)                                                 \
   /* The next (or previous) enabled, visible control with WS_TABSTOP after hCtl; hCtl null and */                      \
   /* bPrevious FALSE: the first one. Null when there is none. */                                                       \
-  X(HWND, GetNextDlgTabItem, (HWND hDlg, HWND hCtl, BOOL bPrevious), (hDlg, hCtl, bPrevious))                          \
-  X(LRESULT, DefWindowProcA, (HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam), (hWnd, Msg, wParam, lParam))         \
+  X(HWND, GetNextDlgTabItem, (HWND hDlg, HWND hCtl, BOOL bPrevious), (hDlg, hCtl, bPrevious), nullptr)                 \
+  X(LRESULT, DefWindowProcA, (HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam), (hWnd, Msg, wParam, lParam), 0)      \
   /* Modal; returns the IDxxx of the button pressed, 0 on failure. */                                                  \
-  X(int, MessageBoxA, (HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType), (hWnd, lpText, lpCaption, uType))      \
-  X(BOOL, GetCursorPos, (POINT* lpPoint), (lpPoint))                                                                   \
+  X(int, MessageBoxA, (HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType), (hWnd, lpText, lpCaption, uType), 0)   \
+  X(BOOL, GetCursorPos, (POINT* lpPoint), (lpPoint), 0)                                                                \
   /* WM_TIMER with wParam nIDEvent to hWnd every uElapse ms until killed; no timer procedure. 0 on */                  \
   /* failure. */                                                                                                       \
   X(UINT_PTR, SetTimer, (HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, void* lpTimerFunc),                               \
-    (hWnd, nIDEvent, uElapse, lpTimerFunc))                                                                            \
-  X(BOOL, KillTimer, (HWND hWnd, UINT_PTR uIDEvent), (hWnd, uIDEvent))
+    (hWnd, nIDEvent, uElapse, lpTimerFunc), 0)                                                                         \
+  X(BOOL, KillTimer, (HWND hWnd, UINT_PTR uIDEvent), (hWnd, uIDEvent), 0)
 PLAT_USER_CALLS(PLAT_DECLARE)
 
 }  // namespace plat

@@ -30,12 +30,12 @@ constexpr DWORD ERROR_RESOURCE_TYPE_NOT_FOUND = 1813;
 // tests' implementation (platform/Calls.h).
 #define PLAT_VERSION_CALLS(X)                                                                                          \
   /* Zero when the file has no version information or cannot be read. */                                               \
-  X(DWORD, GetFileVersionInfoSizeA, (LPCSTR lptstrFilename, DWORD* lpdwHandle), (lptstrFilename, lpdwHandle))          \
+  X(DWORD, GetFileVersionInfoSizeA, (LPCSTR lptstrFilename, DWORD* lpdwHandle), (lptstrFilename, lpdwHandle), 0)       \
   X(BOOL, GetFileVersionInfoA, (LPCSTR lptstrFilename, DWORD dwHandle, DWORD dwLen, LPVOID lpData),                    \
-    (lptstrFilename, dwHandle, dwLen, lpData))                                                                         \
+    (lptstrFilename, dwHandle, dwLen, lpData), 0)                                                                      \
   /* *lplpBuffer points into pBlock; "\" gives the VS_FIXEDFILEINFO. */                                                \
   X(BOOL, VerQueryValueA, (LPCVOID pBlock, LPCSTR lpSubBlock, LPVOID* lplpBuffer, UINT* puLen),                        \
-    (pBlock, lpSubBlock, lplpBuffer, puLen))
+    (pBlock, lpSubBlock, lplpBuffer, puLen), 0)
 PLAT_VERSION_CALLS(PLAT_DECLARE)
 
 }  // namespace plat

@@ -35,27 +35,14 @@ std::string Shown(const T& value) {
     return "value";
 }
 
-// What a call that failed returns: mostly zero, a null handle, FALSE.
-template <class R>
-R FailedResult(std::string_view name, plat::DWORD error) {
-  using namespace plat;
-  if constexpr (std::is_same_v<R, HANDLE>) {
-    if (name == "CreateFileA") return INVALID_HANDLE_VALUE;
-    return nullptr;
-  } else if constexpr (std::is_same_v<R, HINSTANCE>) {  // ShellExecuteA: an error code up to 32
-    return reinterpret_cast<HINSTANCE>(static_cast<UINT_PTR>(error && error <= 32 ? error : 5));
-  } else if constexpr (std::is_same_v<R, DWORD>) {
-    if (name == "GetFileAttributesA") return INVALID_FILE_ATTRIBUTES;
-    if (name == "GetFileSize") return INVALID_FILE_SIZE;
-    return 0;
-  } else if constexpr (std::is_same_v<R, int>) {  // BOOL, HRESULT and int share the type
-    if (name == "GetMessageA") return -1;
-    if (name == "CoInitialize" || name == "CoCreateInstance" || name == "SHGetSpecialFolderLocation")
-      return error ? HRESULT_FROM_WIN32(error) : E_FAIL;
-    return 0;
-  } else {
-    return R();
-  }
+// What a call that failed returns, from its list's failure column: the value, or what the function
+// there makes of the error.
+template <class R, class Column>
+R FailedResult(Column column, plat::DWORD error) {
+  if constexpr (std::is_invocable_v<decltype(column()), plat::DWORD>)
+    return column()(error);
+  else
+    return column();
 }
 
 // The first text argument of a call: the file a file call acts on first. An output buffer is none.
@@ -76,9 +63,17 @@ std::vector<std::string>& Record() {
   return calls;
 }
 
+template <class F>
+struct ResultOf;
+template <class R, class... A>
+struct ResultOf<R(A...)> {
+  using type = R;
+};
+
 template <auto& F, auto& Real>
 struct Call {
   const char* name;
+  typename ResultOf<std::remove_cvref_t<decltype(F)>>::type (*failed)(plat::DWORD error);
 
   template <class... A>
   auto operator()(const A&... arguments) const -> std::invoke_result_t<decltype(F), const A&...> {
@@ -114,16 +109,16 @@ struct Call {
         if (failure->cut) return Followed(Rule<F>::Cut(arguments...), arguments...);
       if constexpr (requires { Rule<F>::Failed(arguments...); })
         return Followed(Rule<F>::Failed(arguments...), arguments...);
-      return FailedResult<R>(name, failure->error);
+      return failed(failure->error);
     }
     if (const plat::DWORD error = s.FailsOn(FirstText(arguments...))) {
       plat::real::SetLastError(error);
-      return FailedResult<R>(name, error);
+      return failed(error);
     }
     if (s.answer) return s.answer(arguments...);
     if (const plat::DWORD refusal = Rule<F>::Refusal(arguments...)) {
       plat::real::SetLastError(refusal);
-      return FailedResult<R>(name, refusal);
+      return failed(refusal);
     }
     if constexpr (requires { Rule<F>::Call(arguments...); }) return Followed(Rule<F>::Call(arguments...), arguments...);
     if constexpr (std::is_void_v<R>) {
@@ -198,8 +193,11 @@ const Injection* SlotBase::Due() {
 
 namespace plat {
 
-#define SEAM_DEFINE(R, Name, Params, Args) \
-  R Name Params { return ::seam::detail::Call<Name, ::plat::real::Name>{#Name} Args; }
+#define SEAM_DEFINE(R, Name, Params, Args, Failed)                                                                   \
+  R Name Params {                                                                                                  \
+    return ::seam::detail::Call<Name, ::plat::real::Name>{                                                         \
+        #Name, [](DWORD error) -> R { return ::seam::detail::FailedResult<R>([] { return Failed; }, error); }} Args; \
+  }
 PLAT_CALLS(SEAM_DEFINE)
 #undef SEAM_DEFINE
 
@@ -213,7 +211,7 @@ struct Named {
   detail::SlotBase* slot;
   bool cuttable;
 };
-#define SEAM_SLOT(R, Name, Params, Args) \
+#define SEAM_SLOT(R, Name, Params, Args, Failed) \
   {#Name, &detail::slot<plat::Name>, detail::kCuttable<plat::Name>},
 const Named kNamed[] = {PLAT_CALLS(SEAM_SLOT)};
 #undef SEAM_SLOT

@@ -5,7 +5,7 @@
 namespace seam {
 
 void RecordAll() {
-#define SEAM_RECORD(R, Name, Params, Args) detail::slot<plat::Name>.recorded = true;
+#define SEAM_RECORD(R, Name, Params, Args, Failed) detail::slot<plat::Name>.recorded = true;
   PLAT_CALLS(SEAM_RECORD)
 #undef SEAM_RECORD
 }

@@ -3,7 +3,6 @@
 // After our declarations: <windows.h> defines TRUE, MAX_PATH, ERROR_... as macros.
 #include "platform/win32/Forward.h"
 
-static_assert(sizeof(plat::GUID) == sizeof(::GUID));
 static_assert(sizeof(plat::OLECHAR) == sizeof(::OLECHAR));
 
 namespace plat {

@@ -64,5 +64,5 @@ Forwarder<R, F> Forward(F* system) {
 
 }  // namespace plat::win32
 
-#define PLAT_FORWARD(R, Name, Params, Args) \
+#define PLAT_FORWARD(R, Name, Params, Args, Failed) \
   R Name Params { return ::plat::win32::Forward<R>(&::Name) Args; }

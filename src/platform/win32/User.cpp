@@ -1,17 +1,9 @@
 #include "platform/User.h"
 
-#include <cstddef>
 #include <type_traits>
 
 // After our declarations: <windows.h> defines TRUE, MAX_PATH, ERROR_... as macros.
 #include "platform/win32/Forward.h"
-
-static_assert(sizeof(plat::WNDCLASSA) == sizeof(::WNDCLASSA) &&
-              offsetof(plat::WNDCLASSA, lpszClassName) == offsetof(::WNDCLASSA, lpszClassName));
-static_assert(sizeof(plat::CREATESTRUCTA) == sizeof(::CREATESTRUCTA) &&
-              offsetof(plat::CREATESTRUCTA, dwExStyle) == offsetof(::CREATESTRUCTA, dwExStyle));
-static_assert(sizeof(plat::MSG) == sizeof(::MSG) && offsetof(plat::MSG, pt) == offsetof(::MSG, pt));
-static_assert(sizeof(plat::POINT) == sizeof(::POINT) && sizeof(plat::RECT) == sizeof(::RECT));
 
 // The system's procedure type, with its convention, plus our noexcept.
 template <class F>

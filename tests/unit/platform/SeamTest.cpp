@@ -62,6 +62,24 @@ TEST_F(Seam, FailsEveryCallWithEachFunctionsOwnFailureValue) {
   }
   EXPECT_EQ(plat::GetFileAttributesA(Path("a").c_str()), plat::INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(plat::GetLastError(), plat::ERROR_ACCESS_DENIED);
+
+  seam::FailAlways<plat::GetFileSize>();
+  EXPECT_EQ(plat::GetFileSize(nullptr, nullptr), plat::INVALID_FILE_SIZE);
+  seam::FailAlways<plat::GetMessageA>();
+  plat::MSG msg{};
+  EXPECT_EQ(plat::GetMessageA(&msg, nullptr, 0, 0), -1);
+  seam::FailAlways<plat::GetModuleHandleA>();
+  EXPECT_EQ(plat::GetModuleHandleA(nullptr), nullptr);
+  // Results that carry the error: an HRESULT, and ShellExecuteA's code of 32 or below.
+  seam::FailAlways<plat::CoCreateInstance>(plat::ERROR_NOT_ENOUGH_MEMORY);
+  void* object = nullptr;
+  EXPECT_EQ(plat::CoCreateInstance(plat::CLSID_ShellLink, nullptr, plat::CLSCTX_INPROC_SERVER, plat::IID_IShellLinkA,
+                                   &object),
+            plat::HRESULT_FROM_WIN32(plat::ERROR_NOT_ENOUGH_MEMORY));
+  EXPECT_EQ(object, nullptr);
+  seam::FailAlways<plat::ShellExecuteA>(plat::ERROR_FILE_NOT_FOUND);
+  const plat::HINSTANCE shell = plat::ShellExecuteA(nullptr, "open", "x", nullptr, nullptr, plat::SW_SHOW);
+  EXPECT_EQ(reinterpret_cast<plat::UINT_PTR>(shell), plat::ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(Seam, CutsAWriteAndACopyShortHalfway) {

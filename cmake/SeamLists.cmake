@@ -1,0 +1,38 @@
+# Lists what the seam's headers declare, for the check against the system's headers
+# (src/platform/win32/SdkCheck.cpp):
+#   cmake -DSEAM_DIR=src/platform -DOUT=SeamLists.h -P cmake/SeamLists.cmake
+# Every constexpr constant with a Win32 name, every structure with a body and each of its fields,
+# read from the declarations themselves, so a new one is checked without being listed twice.
+# GUIDs are left out: the system's are link-time objects, not constants.
+file(GLOB headers "${SEAM_DIR}/*.h")
+list(SORT headers)
+set(constants "")
+set(structs "")
+set(fields "")
+foreach(header ${headers})
+  file(STRINGS "${header}" lines)
+  set(current "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "//.*" "" line "${line}")
+    if(current)
+      if(line MATCHES "^};")
+        set(current "")
+      elseif(line MATCHES "^ +[A-Za-z_][A-Za-z0-9_ :*]* \\**([A-Za-z_][A-Za-z0-9_]*)(\\[[^]]*\\])?;")
+        string(APPEND fields " \\\n  F(${current}, ${CMAKE_MATCH_1})")
+      endif()
+    elseif(line MATCHES "^struct ([A-Z_][A-Z0-9_]*) {")
+      set(current "${CMAKE_MATCH_1}")
+      string(APPEND structs " \\\n  S(${current})")
+    elseif(line MATCHES "^(inline )?constexpr ([^=]*) ([A-Z_][A-Z0-9_]*) =")
+      set(name "${CMAKE_MATCH_3}")
+      if(NOT CMAKE_MATCH_2 MATCHES "(IID|CLSID|GUID)$")
+        string(APPEND constants " \\\n  C(${name})")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+set(text "// Made by cmake/SeamLists.cmake from src/platform/*.h.\n")
+string(APPEND text "#define PLAT_SEAM_CONSTANTS(C)${constants}\n")
+string(APPEND text "#define PLAT_SEAM_STRUCTS(S)${structs}\n")
+string(APPEND text "#define PLAT_SEAM_FIELDS(F)${fields}\n")
+file(WRITE "${OUT}" "${text}")
