@@ -65,7 +65,7 @@ class LibraryTexts_Shown : public SeamAppTest, public ::testing::WithParamInterf
     seam::EmptyFolder(Startup + "\\");
     BootIni = seam::FileBytes(BootIniPath);
     if (GetParam().codePage) {
-      seam::AnswerAnsiCodePage(GetParam().codePage);
+      FPage = seam::AnswerAnsiCodePage(GetParam().codePage);
       ChooseLanguage();
     } else {
       SetLibraryTexts(*GetParam().texts);
@@ -81,6 +81,7 @@ class LibraryTexts_Shown : public SeamAppTest, public ::testing::WithParamInterf
   }
   static inline std::string Startup;  // the Startup folder the shell names, one of the test's own
   std::optional<std::string> BootIni;
+  seam::Scope FPage;
 };
 
 }  // namespace
@@ -145,7 +146,7 @@ TEST_P(LibraryTexts_Shown, EveryTextComesFromTheTable) {
        Format(t.ValueNotRead, OperatingSystemsSection, std::string("E9"))},
       {"shortcut made",
        [] {
-         seam::Answer<plat::SHGetPathFromIDListA>([](const plat::ITEMIDLIST*, plat::LPSTR path) {
+         auto folder = seam::Answer<plat::SHGetPathFromIDListA>([](const plat::ITEMIDLIST*, plat::LPSTR path) {
            Startup.copy(path, Startup.size());
            path[Startup.size()] = 0;
            return plat::TRUE;

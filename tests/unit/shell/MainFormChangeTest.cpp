@@ -59,13 +59,14 @@ class MainFormChangeTest : public MainFormTest {
     MainFormTest::TearDown();
     seam::EndTaskbar();  // a failed test leaves no icon to the next
   }
-  static void Watch() {
-    seam::WatchNotifyIcons();
-    seam::WatchShutdown();
+  void Watch() {
+    FWatches = seam::WatchNotifyIcons();
+    FWatches += seam::WatchShutdown();
   }
-  static void SetVersion(plat::DWORD version) {
-    seam::Answer<plat::GetVersion>([version] { return version; });
+  void SetVersion(plat::DWORD version) {
+    FVersion = seam::Answer<plat::GetVersion>([version] { return version; });
   }
+  seam::Scope FWatches, FVersion;
   // A fresh seam and application with no files, as at the start of a test.
   void Fresh() {
     NewApplication();
@@ -99,7 +100,7 @@ class MainFormChangeTest : public MainFormTest {
 TEST_F(MainFormChangeTest, CancelWritesNothingAndLeavesNoRestoreCopy) {
   StartOn();
   seam::Record<plat::OpenProcessToken, plat::ExitWindowsEx>();
-  seam::AnswerMessageBoxes(plat::IDCANCEL);
+  auto boxes = seam::AnswerMessageBoxes(plat::IDCANCEL);
   Press(form->Button2);
   ASSERT_EQ(seam::MessageBoxes().size(), 1u);
   EXPECT_EQ(seam::MessageBoxes()[0].text, "Windows 2000を起動します。よろしいですか。");
@@ -141,28 +142,28 @@ TEST_F(MainFormChangeTest, ChangeFromTheMenuMakesItsCallsInThisOrder) {
   Pick(form, "再起動:Windows 2000");
   EXPECT_THAT(
       seam::Calls(),
-      ElementsAre("CopyFileA(C:\\Boot.Ini, C:\\Tools\\Boot.Ini.bak.tmp, 0)",
-                  "FlushFileBuffers(ptr)", "CloseHandle(ptr)",  // the restore copy on the disk before its name
+      ElementsAre("CopyFileA(C:\\Boot.Ini, C:\\Tools\\Boot.Ini.bak.tmp, 0)", "FlushFileBuffers(h1)",
+                  "CloseHandle(h1)",  // the restore copy on the disk before its name
                   "MoveFileExA(C:\\Tools\\Boot.Ini.bak.tmp, C:\\Tools\\Boot.Ini.bak, 9)",  // replace, write through
-                  "CloseHandle(ptr)",                           // the copy read back for the record
-                  "FlushFileBuffers(ptr)", "CloseHandle(ptr)",  // the record, "asked", on the disk before the box
+                  "CloseHandle(h2)",                          // the copy read back for the record
+                  "FlushFileBuffers(h3)", "CloseHandle(h3)",  // the record, "asked", on the disk before the box
                   "MoveFileExA(C:\\Boot.Ini.record.tmp, C:\\Boot.Ini.record, 9)",
-                  ::testing::StartsWith("MessageBoxA("),
+                  ::testing::StartsWith("MessageBoxA(h4, "),  // owned by the main window
                   "CopyFileA(C:\\Boot.Ini, C:\\Boot.Ini.tarnwick.tmp, 0)",
-                  "CloseHandle(ptr)",  // the bytes the change is applied to
+                  "CloseHandle(h5)",  // the bytes the change is applied to
                   "WritePrivateProfileStringA(boot loader, timeout, 0, C:\\Boot.Ini.tarnwick.tmp)",
                   "WritePrivateProfileStringA(boot loader, default, multi(0)disk(0)rdisk(0)partition(2)\\WINNT, "
                   "C:\\Boot.Ini.tarnwick.tmp)",
-                  "CloseHandle(ptr)",                           // the scratch copy read
-                  "FlushFileBuffers(ptr)", "CloseHandle(ptr)",  // the record written and flushed
-                  "MoveFileExA(C:\\Boot.Ini.record.tmp, C:\\Boot.Ini.record, 9)",
-                  "FlushFileBuffers(ptr)", "CloseHandle(ptr)",  // the scratch copy on the disk before the replace
+                  "CloseHandle(h6)",                          // the scratch copy read
+                  "FlushFileBuffers(h7)", "CloseHandle(h7)",  // the record written and flushed
+                  "MoveFileExA(C:\\Boot.Ini.record.tmp, C:\\Boot.Ini.record, 9)", "FlushFileBuffers(h8)",
+                  "CloseHandle(h8)",  // the scratch copy on the disk before the replace
                   // the old file kept aside until the swap is done, then deleted
                   "ReplaceFileA(C:\\Boot.Ini, C:\\Boot.Ini.tarnwick.tmp, C:\\Boot.Ini.tarnwick.old, 0, null, null)",
                   "DeleteFileA(C:\\Boot.Ini.tarnwick.old)",
-                  "OpenProcessToken(ptr, 40, ptr)",  // TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY
+                  "OpenProcessToken(h9, 40, ptr)",  // the current process; TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY
                   "LookupPrivilegeValueA(null, SeShutdownPrivilege, ptr)",
-                  "AdjustTokenPrivileges(ptr, 0, ptr, 0, null, null)", "CloseHandle(ptr)",  // the token
+                  "AdjustTokenPrivileges(h10, 0, ptr, 0, null, null)", "CloseHandle(h10)",  // the token
                   "ExitWindowsEx(2, 0)",
                   "Shell_NotifyIconA(1, ptr)"));  // NIM_MODIFY
   EXPECT_TRUE(seam::ShutdownPrivilegeEnabled()) << "the shutdown privilege alone, enabled";
@@ -202,7 +203,7 @@ TEST_F(MainFormChangeTest, WithoutTheFlagRestartIsRequestedDirectly) {
 
 TEST_F(MainFormChangeTest, ButtonAndMenuItemOfOneEntryDoTheSame) {
   StartOn();
-  seam::AnswerMessageBoxes(plat::IDCANCEL);
+  auto boxes = seam::AnswerMessageBoxes(plat::IDCANCEL);
   Press(form->Button3);
   Pick(form, "再起動:Microsoft Windows");
   ASSERT_EQ(seam::MessageBoxes().size(), 2u);
@@ -212,7 +213,7 @@ TEST_F(MainFormChangeTest, ButtonAndMenuItemOfOneEntryDoTheSame) {
 
 TEST_F(MainFormChangeTest, EmptyDisplayNameStillAsks) {
   StartOn(kWindowsXP, BootFileWith({"E0=x\"y\""}));
-  seam::AnswerMessageBoxes(plat::IDCANCEL);
+  auto boxes = seam::AnswerMessageBoxes(plat::IDCANCEL);
   Press(form->Button1);
   EXPECT_THAT(Texts(), ElementsAre("を起動します。よろしいですか。"));
 }
@@ -257,13 +258,13 @@ INSTANTIATE_TEST_SUITE_P(FirstOrSecondWrite, MainFormRefusedWriteTest, ::testing
 
 struct RestartFailure {
   const char* name;
-  void (*arrange)();
+  seam::Scope (*arrange)();
 };
 class MainFormRestartFailureTest : public MainFormChangeTest, public ::testing::WithParamInterface<RestartFailure> {};
 
 TEST_P(MainFormRestartFailureTest, IsLocatedAndLeavesTheChange) {
   StartOn();
-  GetParam().arrange();
+  const seam::Scope arranged = GetParam().arrange();
   Press(form->Button1);
   EXPECT_EQ(seam::PendingFailures(), 0);
   ASSERT_EQ(Texts().size(), 2u);  // the confirmation, then the error
@@ -273,12 +274,20 @@ TEST_P(MainFormRestartFailureTest, IsLocatedAndLeavesTheChange) {
   EXPECT_EQ(seam::OpenTokens(), 0);
   EXPECT_FALSE(seam::RestartRequested());
 }
-INSTANTIATE_TEST_SUITE_P(
-    Each, MainFormRestartFailureTest,
-    ::testing::Values(RestartFailure{"token", [] { seam::Fail<plat::OpenProcessToken>(); }},
-                      RestartFailure{"notAssigned", [] { seam::AnswerPrivilegeNotAssigned(); }},
-                      RestartFailure{"restart", [] { seam::Fail<plat::ExitWindowsEx>(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Each, MainFormRestartFailureTest,
+                         ::testing::Values(RestartFailure{"token",
+                                                          [] {
+                                                            seam::Fail<plat::OpenProcessToken>();
+                                                            return seam::Scope();
+                                                          }},
+                                           RestartFailure{"notAssigned",
+                                                          [] { return seam::AnswerPrivilegeNotAssigned(); }},
+                                           RestartFailure{"restart",
+                                                          [] {
+                                                            seam::Fail<plat::ExitWindowsEx>();
+                                                            return seam::Scope();
+                                                          }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // After a written change whose restart failed, another change must keep the first restore copy.
 TEST_F(MainFormChangeTest, SecondChangeAfterFailedRestartKeepsOriginalRestoreCopy) {
@@ -299,10 +308,10 @@ TEST_F(MainFormChangeTest, SecondChangeAfterFailedRestartKeepsOriginalRestoreCop
 TEST_F(MainFormChangeTest, ChoiceAfterACancelTakesAFreshCopy) {
   const std::string edited = kThreeEntries + "C:\\WIN98=\"Edited by hand\"\r\n";
   StartOn();
-  seam::AnswerMessageBoxes(plat::IDCANCEL);
+  auto boxes = seam::AnswerMessageBoxes(plat::IDCANCEL);
   Press(form->Button1);
   seam::PutFile(kBootIni, edited);
-  seam::AnswerMessageBoxes(plat::IDOK);
+  boxes = seam::AnswerMessageBoxes(plat::IDOK);
   Press(form->Button1);
   EXPECT_EQ(seam::FileBytes(kRestore), edited);
   StartAgain();
@@ -330,7 +339,7 @@ TEST_P(MainFormReadOnlyTest, RefusesTheChangeAndLaterStartsRunNormally) {
   ASSERT_EQ(arranged & kBootAttributes, kBootAttributes);
   form = Start();
   ASSERT_THAT(Texts(), IsEmpty());
-  seam::AnswerMessageBoxes(answer);
+  auto boxes = seam::AnswerMessageBoxes(answer);
   std::vector<std::string> expected;
   for (int choice = 0; choice < 2; ++choice) {
     Press(form->Button2);
