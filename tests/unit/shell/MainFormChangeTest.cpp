@@ -450,52 +450,66 @@ TEST_F(MainFormSweepTest, EveryFailureOfTheCycleKeepsTheBootFileWhole) {
 // A call the change makes that has no row here fails the test.
 TEST_F(MainFormSweepTest, EveryFailableCallOfAChangeFromTheIconHasItsOutcome) {
   enum Outcome { Unchanged, WrittenNotRestarted, Restarted };
+  // A row names the calls it holds for by what they do: every call whose text starts with `call`
+  // or, with `after`, the first such call after the first call that starts with `after`.
   struct Row {
-    std::string op;
-    int nth;  // 0: every call of op
+    std::string call;
+    std::string after;
     Outcome outcome;
   };
   const std::vector<Row> table = {
       // The menu: no choice reaches the program.
-      {"CreatePopupMenu", 0, Unchanged},
-      {"AppendMenuA", 0, Unchanged},
-      {"TrackPopupMenu", 0, Unchanged},
+      {"CreatePopupMenu(", "", Unchanged},
+      {"AppendMenuA(", "", Unchanged},
+      {"TrackPopupMenu(", "", Unchanged},
       // The restore copy, the entry's name, the confirmation, the scratch copy with the two values,
       // the record and the replace: the boot file stays as it was, and so does nothing that a
       // later start acts on.
-      {"GetFileAttributesA", 3, Unchanged},  // the restore copy made writable
-      {"GetFileAttributesA", 14, Unchanged},  // the boot file's attributes, kept by the replace
-      {"GetFileAttributesA", 0, Restarted},  // looks for what an earlier run left: none is assumed
-      {"CopyFileA", 0, Unchanged},
-      {"SetFileAttributesA", 0, Unchanged},
+      {"GetFileAttributesA(C:\\Tools\\Boot.Ini.bak.tmp)", "CopyFileA(C:\\Boot.Ini, C:\\Tools\\Boot.Ini.bak.tmp,",
+       Unchanged},  // the restore copy made writable
+      // The boot file's attributes, kept by the replace: read once the scratch copy is open to be flushed.
+      {"GetFileAttributesA(C:\\Boot.Ini)", "CreateFileA(C:\\Boot.Ini.tarnwick.tmp, 1073741824,", Unchanged},
+      {"GetFileAttributesA(", "", Restarted},  // looks for what an earlier run left: none is assumed
+      {"CopyFileA(", "", Unchanged},
+      {"SetFileAttributesA(", "", Unchanged},
       // The record's attributes (hidden like the boot file): cleared before it is replaced, then set.
-      {"SetFileAttributesA", 1, Restarted},
-      {"SetFileAttributesA", 3, Restarted},
-      {"SetFileAttributesA", 4, Restarted},
-      {"MoveFileExA", 0, Unchanged},
-      {"GetPrivateProfileStringA", 0, Unchanged},
-      {"MessageBoxA", 0, Unchanged},
-      {"WritePrivateProfileStringA", 0, Unchanged},
-      {"CreateFileA", 0, Unchanged},
-      {"ReadFile", 0, Unchanged},
-      {"WriteFile", 0, Unchanged},
-      {"ReplaceFileA", 0, Unchanged},
+      {"SetFileAttributesA(C:\\Boot.Ini.record, ", "", Restarted},
+      {"MoveFileExA(", "", Unchanged},
+      {"GetPrivateProfileStringA(", "", Unchanged},
+      {"MessageBoxA(", "", Unchanged},
+      {"WritePrivateProfileStringA(", "", Unchanged},
+      {"CreateFileA(", "", Unchanged},
+      {"ReadFile(", "", Unchanged},
+      {"WriteFile(", "", Unchanged},
+      {"ReplaceFileA(", "", Unchanged},
       // The old file kept aside during the replace: one that stays is cleared by the next restore.
-      {"DeleteFileA", 0, Restarted},
+      {"DeleteFileA(", "", Restarted},
       // The privilege and the restart.
-      {"OpenProcessToken", 0, WrittenNotRestarted},
-      {"LookupPrivilegeValueA", 0, WrittenNotRestarted},
-      {"AdjustTokenPrivileges", 0, WrittenNotRestarted},
-      {"ExitWindowsEx", 0, WrittenNotRestarted},
+      {"OpenProcessToken(", "", WrittenNotRestarted},
+      {"LookupPrivilegeValueA(", "", WrittenNotRestarted},
+      {"AdjustTokenPrivileges(", "", WrittenNotRestarted},
+      {"ExitWindowsEx(", "", WrittenNotRestarted},
       // The tip.
-      {"Shell_NotifyIconA", 0, Restarted},
+      {"Shell_NotifyIconA(", "", Restarted},
   };
-  const auto outcomeOf = [&](const std::string& op, int nth) -> const Row* {
-    for (const auto& row : table)
-      if (row.op == op && row.nth == nth) return &row;
-    for (const auto& row : table)
-      if (row.op == op && row.nth == 0) return &row;
-    return nullptr;
+  const auto startsWith = [](const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; };
+  // The row of each call of a run: one with `after` before one without, the longer `call` first.
+  const auto rowsOf = [&](const std::vector<std::string>& run) {
+    std::vector<const Row*> rows(run.size(), nullptr);
+    for (std::size_t i = 0; i < run.size(); ++i)
+      for (const auto& row : table) {
+        if (!startsWith(run[i], row.call)) continue;
+        if (!row.after.empty()) {
+          const auto after =
+              std::find_if(run.begin(), run.end(), [&](const auto& c) { return startsWith(c, row.after); });
+          const auto first = std::find_if(after, run.end(), [&](const auto& c) { return startsWith(c, row.call); });
+          if (after == run.end() || first - run.begin() != static_cast<std::ptrdiff_t>(i)) continue;
+        }
+        const Row* held = rows[i];
+        if (!held || (held->after.empty() && (!row.after.empty() || row.call.size() > held->call.size())))
+          rows[i] = &row;
+      }
+    return rows;
   };
   // As the program receives it: the icon's callback message, whose handler reports what it raises.
   const auto chooseFromIcon = [](TMainForm* form) {
@@ -508,22 +522,24 @@ TEST_F(MainFormSweepTest, EveryFailableCallOfAChangeFromTheIconHasItsOutcome) {
   RecordAll(kFailable);
   chooseFromIcon(first);
   ASSERT_TRUE(seam::RestartRequested());
-  std::vector<std::pair<std::string, int>> calls;
+  const std::vector<std::string> run = seam::Calls();
+  const std::vector<const Row*> rows = rowsOf(run);
+  std::vector<std::pair<std::string, int>> calls;  // each call's function and count, to fail it alone
   std::map<std::string, int> seen;
-  std::set<std::string> used;
-  for (const auto& call : seam::Calls()) {
-    const std::string op = Op(call);
+  std::set<const Row*> used;
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    const std::string op = Op(run[i]);
     calls.emplace_back(op, ++seen[op]);
-    const Row* row = outcomeOf(op, seen[op]);
-    if (row) used.insert(row->op);
-    EXPECT_NE(row, nullptr) << call << " #" << seen[op] << " has no stated outcome";
+    used.insert(rows[i]);
+    EXPECT_NE(rows[i], nullptr) << run[i] << " has no stated outcome";
   }
-  for (const auto& row : table) EXPECT_TRUE(used.count(row.op)) << row.op << " is not called by the change";
+  for (const auto& row : table) EXPECT_TRUE(used.count(&row)) << row.call << " is not called by the change";
 
-  for (const auto& [op, nth] : calls) {
-    const Row* row = outcomeOf(op, nth);
+  for (std::size_t at = 0; at < run.size(); ++at) {
+    const Row* row = rows[at];
     if (!row) continue;
-    SCOPED_TRACE(op + " #" + std::to_string(nth));
+    const auto& [op, nth] = calls[at];
+    SCOPED_TRACE(run[at] + " (" + op + " #" + std::to_string(nth) + ")");
     Arrange(plat::FILE_ATTRIBUTE_ARCHIVE, {});
     TMainForm* form = Start();
     seam::Fail(op, nth);
