@@ -17,13 +17,15 @@ bool OffScreen(plat::HDC dc) { return GetObjectType(reinterpret_cast<HDC>(dc)) =
 
 }  // namespace
 
-void WatchBlits() {
+Scope WatchBlits() {
   B().clear();
-  Answer<plat::BitBlt>([](plat::HDC dc, int x, int y, int cx, int cy, plat::HDC source, int x1, int y1, plat::DWORD rop) {
+  Scope scope = Answer<plat::BitBlt>([](plat::HDC dc, int x, int y, int cx, int cy, plat::HDC source, int x1, int y1,
+                                        plat::DWORD rop) {
     const plat::HWND window = OffScreen(dc) ? nullptr : reinterpret_cast<plat::HWND>(WindowFromDC(reinterpret_cast<HDC>(dc)));
     B().push_back({window, OffScreen(source), x, y, cx, cy, x1, y1, rop});
     return plat::real::BitBlt(dc, x, y, cx, cy, source, x1, y1, rop);
   });
+  return scope;
 }
 
 const std::vector<Blit>& Blits() { return B(); }

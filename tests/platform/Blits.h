@@ -3,6 +3,7 @@
 // call, and notes where the picture came from and went to (a window's DC or a bitmap's).
 #include <vector>
 
+#include "Seam.h"
 #include "platform/Platform.h"
 
 namespace seam {
@@ -14,7 +15,7 @@ struct Blit {
   plat::DWORD rop;
 };
 
-void WatchBlits();  // from now until Reset; forgets the copies before
+Scope WatchBlits();  // until the scope ends; forgets the copies before
 const std::vector<Blit>& Blits();
 
 }  // namespace seam

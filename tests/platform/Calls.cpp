@@ -2,11 +2,14 @@
 // answered or refused as its slot says, and otherwise calls the system's own (Real.cpp).
 #include <cctype>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
+
+#include <gtest/gtest.h>
 
 #include "Crash.h"
 #include "Menus.h"
@@ -33,6 +36,75 @@ std::string Shown(const T& value) {
     return value ? "ptr" : "null";
   else
     return "value";
+}
+
+// The names of the handles in the record. A name stays with its handle after a close, so a second
+// close or a use after it shows the same name; a recorded call that gives a closed handle's value
+// out again has made a new object, which takes a new name.
+struct HandleName {
+  int number;
+  bool closed;
+};
+std::map<const void*, HandleName>& HandleNames() {
+  static std::map<const void*, HandleName> names;
+  return names;
+}
+int& HandlesNamed() {
+  static int named = 0;
+  return named;
+}
+
+std::string NameOf(const void* handle) {
+  if (!handle) return "null";
+  auto [found, added] = HandleNames().try_emplace(handle, HandleName{0, false});
+  if (added) found->second.number = ++HandlesNamed();
+  return "h" + std::to_string(found->second.number);
+}
+
+// A handle a call gave out: a recorded call names it; one not recorded that gives out a closed
+// handle's value again leaves it to take a new name where it next shows.
+void Given(const void* handle, bool recorded) {
+  if (!handle || handle == plat::INVALID_HANDLE_VALUE) return;
+  if (!recorded) {
+    const auto found = HandleNames().find(handle);
+    if (found != HandleNames().end() && found->second.closed) HandleNames().erase(found);
+    return;
+  }
+  auto [found, added] = HandleNames().try_emplace(handle, HandleName{0, false});
+  if (added || found->second.closed) found->second = {++HandlesNamed(), false};
+}
+
+void Closed(const void* handle) {
+  const auto found = HandleNames().find(handle);
+  if (found != HandleNames().end()) found->second.closed = true;
+}
+
+// How a parameter's declared type says to show it: the Win32 handle types are the ones named H...
+enum class Kind { Other, Handle, HandleOut };
+std::vector<Kind> Kinds(std::string_view params) {
+  std::vector<Kind> kinds;
+  params = params.substr(1, params.size() - 2);
+  while (!params.empty()) {
+    const auto comma = params.find(',');
+    std::string_view type = plat::calls::Trimmed(params.substr(0, comma));
+    while (!type.empty() && plat::calls::IsNameChar(type.back())) type.remove_suffix(1);
+    type = plat::calls::Trimmed(type);
+    const bool handleType = type.size() > 1 && type[0] == 'H' && type.substr(0, 7) != "HRESULT";
+    kinds.push_back(!handleType                         ? Kind::Other
+                    : type.back() != '*'                ? Kind::Handle
+                    : type.find('*') + 1 == type.size() ? Kind::HandleOut
+                                                        : Kind::Other);
+    if (comma == std::string_view::npos) break;
+    params.remove_prefix(comma + 1);
+  }
+  return kinds;
+}
+
+template <class T>
+std::string Shown(const T& value, Kind kind) {
+  if constexpr (std::is_pointer_v<T>)
+    if (kind == Kind::Handle) return NameOf(reinterpret_cast<const void*>(value));
+  return Shown(value);
 }
 
 // What a call that failed returns, from its list's failure column: the value, or what the function
@@ -74,6 +146,13 @@ template <auto& F, auto& Real>
 struct Call {
   const char* name;
   typename ResultOf<std::remove_cvref_t<decltype(F)>>::type (*failed)(plat::DWORD error);
+  const char* resultType;
+  const char* params;
+
+  const std::vector<Kind>& ParamKinds() const {
+    static const std::vector<Kind> kinds = Kinds(params);
+    return kinds;
+  }
 
   template <class... A>
   auto operator()(const A&... arguments) const -> std::invoke_result_t<decltype(F), const A&...> {
@@ -81,16 +160,45 @@ struct Call {
     auto& s = slot<F>;
     if constexpr (std::is_void_v<R>) {
       Outcome(arguments...);
-      if (s.watch) s.watch(0, arguments...);
+      for (std::size_t i = 0; i < s.watches.entries.size(); ++i) s.watches.entries[i].fn(0, arguments...);
     } else {
       R result = Outcome(arguments...);
-      if (s.watch) {
+      if (s.recorded || !HandleNames().empty()) Named(s.recorded, result, arguments...);
+      if (!s.watches.entries.empty()) {
         const plat::DWORD error = plat::real::GetLastError();  // a watch keeps the call's error
-        s.watch(result, arguments...);
+        // By index: a watch may end or set another as it runs.
+        for (std::size_t i = 0; i < s.watches.entries.size(); ++i) s.watches.entries[i].fn(result, arguments...);
         plat::real::SetLastError(error);
       }
       return result;
     }
+  }
+
+  // The handles a call gave out or closed, for the names of the recorded calls after it.
+  template <class R, class... A>
+  void Named(bool recorded, const R& result, const A&... arguments) const {
+    // ShellExecuteA's HINSTANCE is a number that says how the start went.
+    if constexpr (std::is_pointer_v<R>)
+      if (std::string_view(resultType) != "HINSTANCE") Given(reinterpret_cast<const void*>(result), recorded);
+    if (!result) return;
+    const std::string_view called(name);
+    const bool closes = called.starts_with("Close") || called.starts_with("Destroy") || called.starts_with("Delete") ||
+                        called.starts_with("Release");
+    [[maybe_unused]] std::size_t i = 0;
+    const void* last = nullptr;
+    (
+        [&](const auto& argument) {
+          using T = std::remove_cvref_t<decltype(argument)>;
+          const Kind kind = i < ParamKinds().size() ? ParamKinds()[i] : Kind::Other;
+          ++i;
+          if constexpr (std::is_pointer_v<T>) {
+            if (kind == Kind::Handle) last = reinterpret_cast<const void*>(argument);
+            if constexpr (std::is_pointer_v<std::remove_pointer_t<T>>)
+              if (kind == Kind::HandleOut && argument) Given(reinterpret_cast<const void*>(*argument), recorded);
+          }
+        }(arguments),
+        ...);
+    if (closes && last) Closed(last);
   }
 
   template <class... A>
@@ -99,7 +207,11 @@ struct Call {
     auto& s = slot<F>;
     if (s.recorded) {
       std::string call = std::string(name) + "(";
-      for (const std::string& shown : std::vector<std::string>{Shown(arguments)...})
+      [[maybe_unused]] std::size_t i = 0;
+      const auto& kinds = ParamKinds();
+      // In order: the first handle shown takes the first name.
+      for (const std::string& shown :
+           std::vector<std::string>{Shown(arguments, i < kinds.size() ? kinds[i++] : (++i, Kind::Other))...})
         call += (call.back() == '(' ? "" : ", ") + shown;
       Record().push_back(call + ")");
     }
@@ -115,7 +227,7 @@ struct Call {
       plat::real::SetLastError(error);
       return failed(error);
     }
-    if (s.answer) return s.answer(arguments...);
+    if (const auto* answer = s.Answer()) return (*answer)(arguments...);
     if (const plat::DWORD refusal = Rule<F>::Refusal(arguments...)) {
       plat::real::SetLastError(refusal);
       return failed(refusal);
@@ -196,7 +308,8 @@ namespace plat {
 #define SEAM_DEFINE(R, Name, Params, Args, Failed)                                                                   \
   R Name Params {                                                                                                  \
     return ::seam::detail::Call<Name, ::plat::real::Name>{                                                         \
-        #Name, [](DWORD error) -> R { return ::seam::detail::FailedResult<R>([] { return Failed; }, error); }} Args; \
+        #Name, [](DWORD error) -> R { return ::seam::detail::FailedResult<R>([] { return Failed; }, error); }, #R, \
+        #Params} Args;                                                                                             \
   }
 PLAT_CALLS(SEAM_DEFINE)
 #undef SEAM_DEFINE
@@ -239,7 +352,55 @@ std::vector<MessageBox>& Boxes() {
   static std::vector<MessageBox> boxes;
   return boxes;
 }
+
+std::function<int(plat::HWND, plat::LPCSTR, plat::LPCSTR, plat::UINT)> Keeping(int button) {
+  return [button](plat::HWND owner, plat::LPCSTR text, plat::LPCSTR caption, plat::UINT type) {
+    Boxes().push_back({owner, text ? text : "(null)", caption ? caption : "(null)", type});
+    return button;
+  };
+}
 }  // namespace
+
+Scope::Scope(std::function<void(bool)> end) { FEnds.push_back(std::move(end)); }
+Scope::Scope(Scope&& other) noexcept : FEnds(std::move(other.FEnds)) { other.FEnds.clear(); }
+Scope& Scope::operator=(Scope&& other) noexcept {
+  if (this != &other) {
+    End(true);
+    FEnds = std::move(other.FEnds);
+    other.FEnds.clear();
+  }
+  return *this;
+}
+Scope::~Scope() { End(); }
+Scope& Scope::operator+=(Scope&& other) {
+  for (auto& end : other.FEnds) FEnds.push_back(std::move(end));
+  other.FEnds.clear();
+  return *this;
+}
+void Scope::End(bool replaced) {
+  auto ends = std::move(FEnds);
+  FEnds.clear();
+  for (auto end = ends.rbegin(); end != ends.rend(); ++end) (*end)(replaced);
+}
+
+namespace detail {
+std::string Setter(const std::source_location& where) {
+  std::string file = where.file_name();
+  const auto slash = file.find_last_of("/\\");
+  if (slash != std::string::npos) file.erase(0, slash + 1);
+  return std::string(where.function_name()) + " (" + file + ":" + std::to_string(where.line()) + ")";
+}
+
+void SetOutsideScope(const char* kind, const std::string& ending, const std::string& later) {
+  ADD_FAILURE() << "the " << kind << " set by " << ending << " ends under the one set by " << later
+                << ", which was set outside its scope";
+}
+
+std::uint64_t NextSetting() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+}  // namespace detail
 
 void Reset() {
   for (const auto& named : kNamed) named.slot->Clear();
@@ -247,30 +408,29 @@ void Reset() {
   detail::ClearCrash();
   detail::ForgetFiles();
   Boxes().clear();
-  Answer<plat::ExitWindowsEx>([](plat::UINT, plat::DWORD) { return plat::TRUE; });
-  Answer<plat::ShellExecuteA>([](plat::HWND, plat::LPCSTR, plat::LPCSTR, plat::LPCSTR, plat::LPCSTR, int) {
+  detail::slot<plat::ExitWindowsEx>.standing = [](plat::UINT, plat::DWORD) { return plat::TRUE; };
+  detail::slot<plat::ShellExecuteA>.standing = [](plat::HWND, plat::LPCSTR, plat::LPCSTR, plat::LPCSTR, plat::LPCSTR,
+                                                  int) {
     return reinterpret_cast<plat::HINSTANCE>(static_cast<plat::UINT_PTR>(33));
-  });
-  AnswerMessageBoxes(plat::IDOK);
+  };
+  detail::slot<plat::MessageBoxA>.standing = Keeping(plat::IDOK);
   detail::WatchMenus();
   ReleaseNamedObjects();
 }
 
 const std::vector<MessageBox>& MessageBoxes() { return Boxes(); }
 
-void AnswerAnsiCodePage(plat::UINT page) {
-  Answer<plat::GetACP>([page] { return page; });
-  Answer<plat::MultiByteToWideChar>([page](plat::UINT codePage, plat::DWORD flags, plat::LPCSTR source, int size,
-                                           plat::WCHAR* wide, int room) {
+Scope AnswerAnsiCodePage(plat::UINT page) {
+  Scope scope = Answer<plat::GetACP>([page] { return page; });
+  scope += Answer<plat::MultiByteToWideChar>([page](plat::UINT codePage, plat::DWORD flags, plat::LPCSTR source,
+                                                    int size, plat::WCHAR* wide, int room) {
     return plat::real::MultiByteToWideChar(codePage == plat::CP_ACP ? page : codePage, flags, source, size, wide, room);
   });
+  return scope;
 }
 
-void AnswerMessageBoxes(int button) {
-  Answer<plat::MessageBoxA>([button](plat::HWND owner, plat::LPCSTR text, plat::LPCSTR caption, plat::UINT type) {
-    Boxes().push_back({owner, text ? text : "(null)", caption ? caption : "(null)", type});
-    return button;
-  });
+Scope AnswerMessageBoxes(int button, const std::source_location& where) {
+  return detail::slot<plat::MessageBoxA>.answers.Push("answer", Keeping(button), where);
 }
 
 const std::vector<std::string>& Calls() { return detail::Record(); }
@@ -282,7 +442,11 @@ std::vector<std::string> CallsTo(const std::string& name) {
   return out;
 }
 
-void ClearCalls() { detail::Record().clear(); }
+void ClearCalls() {
+  detail::Record().clear();
+  detail::HandleNames().clear();
+  detail::HandlesNamed() = 0;
+}
 void AddCall(const std::string& call) { detail::Record().push_back(call); }
 
 int PendingFailures() {

@@ -21,10 +21,10 @@ bool OffScreen(plat::HDC dc) { return GetObjectType(reinterpret_cast<HDC>(dc)) =
 
 }  // namespace
 
-void WatchDrawing() {
+Scope WatchDrawing() {
   ClearDrawing();
-  Answer<plat::ExtTextOutA>([](plat::HDC dc, int x, int y, plat::UINT options, const plat::RECT* rect, plat::LPCSTR text,
-                               plat::UINT count, const int* dx) {
+  Scope scope = Answer<plat::ExtTextOutA>([](plat::HDC dc, int x, int y, plat::UINT options, const plat::RECT* rect,
+                                             plat::LPCSTR text, plat::UINT count, const int* dx) {
     const auto h = reinterpret_cast<HDC>(dc);
     LOGFONTA lf{};
     GetObjectA(GetCurrentObject(h, OBJ_FONT), sizeof lf, &lf);
@@ -32,12 +32,13 @@ void WatchDrawing() {
                         static_cast<plat::COLORREF>(GetTextColor(h))});
     return plat::real::ExtTextOutA(dc, x, y, options, rect, text, count, dx);
   });
-  Answer<plat::FillRect>([](plat::HDC dc, const plat::RECT* rect, plat::HBRUSH brush) {
+  scope += Answer<plat::FillRect>([](plat::HDC dc, const plat::RECT* rect, plat::HBRUSH brush) {
     LOGBRUSH lb{};
     GetObjectA(reinterpret_cast<HBRUSH>(brush), sizeof lb, &lb);
     D().fills.push_back({OffScreen(dc), *rect, static_cast<plat::COLORREF>(lb.lbColor)});
     return plat::real::FillRect(dc, rect, brush);
   });
+  return scope;
 }
 
 const std::vector<TextRun>& TextRuns() { return D().runs; }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Seam.h"
 #include "platform/Platform.h"
 
 namespace seam {
@@ -23,7 +24,7 @@ struct Fill {
   plat::COLORREF color;  // of the brush
 };
 
-void WatchDrawing();  // from now until Reset; forgets what was drawn before
+Scope WatchDrawing();  // until the scope ends; forgets what was drawn before
 const std::vector<TextRun>& TextRuns();
 const std::vector<Fill>& Fills();
 void ClearDrawing();

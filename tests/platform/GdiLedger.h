@@ -3,11 +3,12 @@
 // has not given back: its leaks, counted on the real handles. WatchGdi() answers the calls that
 // make and free them, forwarding each to the system; a test that answers one of them itself
 // takes it out of the count.
+#include "Seam.h"
 #include "platform/Platform.h"
 
 namespace seam {
 
-void WatchGdi();  // from now until Reset; forgets what was counted before
+Scope WatchGdi();  // until the scope ends; forgets what was counted before
 int LiveGdiObjects();
 int OpenDCs();
 int LiveIcons();

@@ -14,10 +14,10 @@ std::deque<std::function<void()>> steps;
 bool endedIdle = false;
 }  // namespace
 
-void RunAtIdle(std::vector<std::function<void()>> next) {
+Scope RunAtIdle(std::vector<std::function<void()>> next) {
   steps.assign(next.begin(), next.end());
   endedIdle = false;
-  Answer<GetMessageA>([](MSG* msg, HWND window, UINT first, UINT last) -> BOOL {
+  Scope scope = Answer<GetMessageA>([](MSG* msg, HWND window, UINT first, UINT last) -> BOOL {
     for (;;) {
       if (real::PeekMessageA(msg, window, first, last, PM_REMOVE)) return msg->message != WM_QUIT;
       if (steps.empty()) break;
@@ -30,6 +30,7 @@ void RunAtIdle(std::vector<std::function<void()>> next) {
     msg->message = WM_QUIT;
     return FALSE;
   });
+  return scope;
 }
 
 bool LoopEndedIdle() { return endedIdle; }

@@ -5,12 +5,14 @@
 #include <functional>
 #include <vector>
 
+#include "Seam.h"
+
 namespace seam {
 
 // GetMessageA takes what is queued; once nothing is, it runs the next step (which posts or sends
 // what the user would) and goes on; with no step left it answers WM_QUIT as EndLoopWhenIdle does.
-// Until Reset.
-void RunAtIdle(std::vector<std::function<void()>> steps);
+// Until the scope ends.
+Scope RunAtIdle(std::vector<std::function<void()>> steps);
 // Whether a loop since RunAtIdle ended for want of messages, rather than by the program's own quit.
 bool LoopEndedIdle();
 

@@ -83,23 +83,24 @@ std::vector<std::string> Captions(const ShownMenu& menu) {
 int LiveMenus() { return static_cast<int>(S().live.size()); }
 
 void detail::WatchMenus() {
+  using detail::slot;
   S() = State{};
-  Answer<CreatePopupMenu>([] {
+  slot<CreatePopupMenu>.standing = [] {
     HMENU menu = real::CreatePopupMenu();
     if (menu) S().live[menu];
     return menu;
-  });
-  Answer<AppendMenuA>([](HMENU menu, UINT flags, UINT_PTR id, LPCSTR caption) {
+  };
+  slot<AppendMenuA>.standing = [](HMENU menu, UINT flags, UINT_PTR id, LPCSTR caption) {
     const BOOL ok = real::AppendMenuA(menu, flags, id, caption);
     if (ok) S().live[menu].push_back({(flags & MF_SEPARATOR) ? "-" : caption ? caption : "", flags, id});
     return ok;
-  });
-  Answer<DestroyMenu>([](HMENU menu) {
+  };
+  slot<DestroyMenu>.standing = [](HMENU menu) {
     const BOOL ok = real::DestroyMenu(menu);
     if (ok) Forget(menu);
     return ok;
-  });
-  Answer<TrackPopupMenu>([](HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) -> BOOL {
+  };
+  slot<TrackPopupMenu>.standing = [](HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) -> BOOL {
     ShownMenu shown{Model(menu), flags, x, y, owner};
     UINT_PTR chosen = 0;
     if (S().caption) chosen = Find(shown.items, *S().caption).value_or(0);
@@ -108,7 +109,7 @@ void detail::WatchMenus() {
     S().command.reset();
     S().shown.push_back(std::move(shown));
     return static_cast<BOOL>(chosen);
-  });
+  };
 }
 
 }  // namespace seam

@@ -27,15 +27,16 @@ void ReleaseNamedObjects() {
   held.clear();
 }
 
-void WatchNamedObjects() {
+Scope WatchNamedObjects() {
   open.clear();
-  Watch<CreateMutexA>([](HANDLE handle, void*, BOOL, LPCSTR) {
+  Scope scope = Watch<CreateMutexA>([](HANDLE handle, void*, BOOL, LPCSTR) {
     if (handle) open.push_back(handle);
   });
-  Watch<CloseHandle>([](BOOL closed, HANDLE handle) {
+  scope += Watch<CloseHandle>([](BOOL closed, HANDLE handle) {
     const auto found = std::find(open.begin(), open.end(), handle);
     if (closed && found != open.end()) open.erase(found);
   });
+  return scope;
 }
 
 int OpenNamedObjects() { return static_cast<int>(open.size()); }

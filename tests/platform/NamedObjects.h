@@ -2,6 +2,8 @@
 // Named objects as another copy of the program holds them, and the program's own handles to them.
 #include <string>
 
+#include "Seam.h"
+
 namespace seam {
 
 // Makes the object past the seam and holds it, as a copy in another process or session would: the
@@ -9,9 +11,9 @@ namespace seam {
 void HoldNamedObject(const std::string& name);
 void ReleaseNamedObjects();
 
-// From now on until Reset: the handles CreateMutexA gave through the seam that CloseHandle has not
+// Until the scope ends: the handles CreateMutexA gave through the seam that CloseHandle has not
 // closed yet.
-void WatchNamedObjects();
+Scope WatchNamedObjects();
 int OpenNamedObjects();
 
 }  // namespace seam

@@ -48,9 +48,9 @@ void Follow(DWORD message, const NOTIFYICONDATAA& data) {
 
 }  // namespace
 
-void WatchNotifyIcons() {
+Scope WatchNotifyIcons() {
   S() = {};
-  Watch<plat::Shell_NotifyIconA>([](BOOL result, DWORD message, NOTIFYICONDATAA* data) {
+  Scope scope = Watch<plat::Shell_NotifyIconA>([](BOOL result, DWORD message, NOTIFYICONDATAA* data) {
     NotifyCall call{message, data ? *data : NOTIFYICONDATAA{}, result != FALSE};
     S().calls.push_back(call);
     // Wine's shell takes a destroyed window's icons out by itself, at a time of its own: a delete
@@ -58,10 +58,10 @@ void WatchNotifyIcons() {
     const bool gone = message == NIM_DELETE && data && !real::IsWindow(data->hWnd);
     if ((call.succeeded || gone) && data) Follow(message, *data);
   });
-  Watch<plat::CreateIconFromResourceEx>(
-      [](HICON icon, BYTE* bits, DWORD size, BOOL, DWORD, int, int, UINT) {
-        if (icon) S().images[icon] = std::string(reinterpret_cast<const char*>(bits), size);
-      });
+  scope += Watch<plat::CreateIconFromResourceEx>([](HICON icon, BYTE* bits, DWORD size, BOOL, DWORD, int, int, UINT) {
+    if (icon) S().images[icon] = std::string(reinterpret_cast<const char*>(bits), size);
+  });
+  return scope;
 }
 
 std::string IconImage(HICON icon) {

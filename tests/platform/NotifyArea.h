@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Seam.h"
 #include "platform/Platform.h"
 
 namespace seam {
@@ -15,9 +16,9 @@ struct NotifyCall {
   bool succeeded;
 };
 
-// From now on until the next Reset; starts with no calls and an empty area. Icons made from an
+// Until the scope ends; starts with no calls and an empty area. Icons made from an
 // image (CreateIconFromResourceEx) are watched too, so that a call's picture can be told.
-void WatchNotifyIcons();
+Scope WatchNotifyIcons();
 const std::vector<NotifyCall>& NotifyCalls();
 void ClearNotifyCalls();
 // The icons the area holds, in the order added: the tip and picture each last accepted.

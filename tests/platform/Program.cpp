@@ -10,12 +10,12 @@ namespace seam {
 
 using namespace plat;
 
-void AnswerProgramFile(const std::string& path) {
+Scope AnswerProgramFile(const std::string& path) {
   char own[260] = {};
   real::GetModuleFileNameA(nullptr, own, sizeof own);
   real::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   if (!real::CopyFileA(own, path.c_str(), FALSE)) throw std::runtime_error("cannot copy the test program to " + path);
-  Answer<GetModuleFileNameA>([path](HMODULE module, LPSTR name, DWORD size) -> DWORD {
+  Scope scope = Answer<GetModuleFileNameA>([path](HMODULE module, LPSTR name, DWORD size) -> DWORD {
     if (module) return real::GetModuleFileNameA(module, name, size);
     if (!name || size == 0) return 0;
     const DWORD length = static_cast<DWORD>(path.size());
@@ -25,15 +25,17 @@ void AnswerProgramFile(const std::string& path) {
     if (copied < length) real::SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return copied < length ? size : length;
   });
+  return scope;
 }
 
-void EndLoopWhenIdle() {
-  Answer<GetMessageA>([](MSG* msg, HWND window, UINT first, UINT last) -> BOOL {
+Scope EndLoopWhenIdle() {
+  Scope scope = Answer<GetMessageA>([](MSG* msg, HWND window, UINT first, UINT last) -> BOOL {
     if (real::PeekMessageA(msg, window, first, last, PM_REMOVE)) return msg->message != WM_QUIT;
     *msg = MSG{};
     msg->message = WM_QUIT;
     return FALSE;
   });
+  return scope;
 }
 
 }  // namespace seam

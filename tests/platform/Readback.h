@@ -62,7 +62,8 @@ IconPicture PictureOf(plat::HICON icon);
 bool IsGdiObject(void* handle);
 
 // The windows made since the calls were last cleared, in order, as "class, caption, parent" (the
-// parent "null" or "ptr"), from the recorded CreateWindowExA calls.
+// parent "null" or its handle's name: h1 is the module the first window is made with, h2 that
+// window), from the recorded CreateWindowExA calls.
 std::vector<std::string> WindowsMade();
 
 }  // namespace seam

@@ -229,22 +229,25 @@ class LinkProxy final : public IShellLinkA {
 
 }  // namespace
 
-void WatchShellLinks() {
+Scope WatchShellLinks() {
   S() = {};
-  Answer<plat::CoCreateInstance>([](REFCLSID clsid, IUnknown* outer, DWORD context, REFIID riid, LPVOID* out) {
-    const HRESULT hr = real::CoCreateInstance(clsid, outer, context, riid, out);
-    if (SUCCEEDED(hr) && IsEqualGUID(clsid, CLSID_ShellLink) && IsEqualGUID(riid, IID_IShellLinkA)) {
-      S().links.push_back({});
-      *out = static_cast<IShellLinkA*>(new LinkProxy(static_cast<IShellLinkA*>(*out), S().links.size() - 1));
-    }
-    return hr;
-  });
-  Watch<plat::CoInitialize>([](HRESULT hr, LPVOID) { S().comDepth += SUCCEEDED(hr); });
-  Watch<plat::CoUninitialize>([](int) { --S().comDepth; });
-  Watch<plat::SHGetSpecialFolderLocation>([](HRESULT hr, HWND, int, ITEMIDLIST** list) {
+  Scope scope =
+      Answer<plat::CoCreateInstance>([](REFCLSID clsid, IUnknown* outer, DWORD context, REFIID riid, LPVOID* out) {
+        const HRESULT hr = real::CoCreateInstance(clsid, outer, context, riid, out);
+        if (SUCCEEDED(hr) && IsEqualGUID(clsid, CLSID_ShellLink) && IsEqualGUID(riid, IID_IShellLinkA)) {
+          S().links.push_back({});
+          *out = static_cast<IShellLinkA*>(new LinkProxy(static_cast<IShellLinkA*>(*out), S().links.size() - 1));
+        }
+        return hr;
+      });
+  scope += Watch<plat::CoInitialize>([](HRESULT hr, LPVOID) { S().comDepth += SUCCEEDED(hr); });
+  scope += Watch<plat::CoUninitialize>([](int) { --S().comDepth; });
+  scope += Watch<plat::SHGetSpecialFolderLocation>([](HRESULT hr, HWND, int, ITEMIDLIST** list) {
     if (SUCCEEDED(hr) && list && *list) S().itemLists.insert(*list);
   });
-  Watch<plat::CoTaskMemFree>([](int, LPVOID memory) { S().itemLists.erase(static_cast<ITEMIDLIST*>(memory)); });
+  scope +=
+      Watch<plat::CoTaskMemFree>([](int, LPVOID memory) { S().itemLists.erase(static_cast<ITEMIDLIST*>(memory)); });
+  return scope;
 }
 
 void FailLinkCall(const std::string& method, int nth, HRESULT error) {

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "Seam.h"
 #include "platform/Platform.h"
 
 namespace seam {
 
-// From now on until the next Reset: the link objects made are watched, and CoInitialize,
+// Until the scope ends: the link objects made are watched, and CoInitialize,
 // CoUninitialize, SHGetSpecialFolderLocation and CoTaskMemFree are counted.
-void WatchShellLinks();
+Scope WatchShellLinks();
 // The nth call from now of the method named "IShellLinkA::SetPath" or "IPersistFile::Save" (also
 // QueryInterface, Release) fails with `error`; the real object is not called.
 void FailLinkCall(const std::string& method, int nth = 1, plat::HRESULT error = plat::E_FAIL);

@@ -23,16 +23,16 @@ State& S() {
 
 }  // namespace
 
-void WatchShutdown() {
+Scope WatchShutdown() {
   S() = {};
-  Watch<OpenProcessToken>([](BOOL ok, HANDLE, DWORD, HANDLE* token) {
+  Scope scope = Watch<OpenProcessToken>([](BOOL ok, HANDLE, DWORD, HANDLE* token) {
     if (ok && token) S().open.insert(*token);
   });
-  Watch<CloseHandle>([](BOOL ok, HANDLE handle) {
+  scope += Watch<CloseHandle>([](BOOL ok, HANDLE handle) {
     if (ok) S().open.erase(handle);
   });
-  Watch<AdjustTokenPrivileges>([](BOOL ok, HANDLE token, BOOL disableAll, TOKEN_PRIVILEGES* state, DWORD,
-                                  TOKEN_PRIVILEGES*, DWORD*) {
+  scope += Watch<AdjustTokenPrivileges>([](BOOL ok, HANDLE token, BOOL disableAll, TOKEN_PRIVILEGES* state, DWORD,
+                                           TOKEN_PRIVILEGES*, DWORD*) {
     LUID shutdown{};
     const bool asked = !disableAll && state && state->PrivilegeCount == 1 && S().open.count(token) &&
                        real::LookupPrivilegeValueA(nullptr, SE_SHUTDOWN_NAME, &shutdown) &&
@@ -42,20 +42,23 @@ void WatchShutdown() {
     // The watch sees the call's own last error: ERROR_NOT_ALL_ASSIGNED says the privilege is not held.
     S().enabled = ok && asked && real::GetLastError() != ERROR_NOT_ALL_ASSIGNED;
   });
-  Watch<ExitWindowsEx>([](BOOL ok, UINT, DWORD) {
+  scope += Watch<ExitWindowsEx>([](BOOL ok, UINT, DWORD) {
     if (ok) S().restart = true;
   });
+  return scope;
 }
 
 bool RestartRequested() { return S().restart; }
 bool ShutdownPrivilegeEnabled() { return S().enabled; }
 int OpenTokens() { return static_cast<int>(S().open.size()); }
 
-void AnswerPrivilegeNotAssigned() {
-  Answer<AdjustTokenPrivileges>([](HANDLE, BOOL, TOKEN_PRIVILEGES*, DWORD, TOKEN_PRIVILEGES*, DWORD*) -> BOOL {
-    real::SetLastError(ERROR_NOT_ALL_ASSIGNED);
-    return TRUE;
-  });
+Scope AnswerPrivilegeNotAssigned() {
+  Scope scope =
+      Answer<AdjustTokenPrivileges>([](HANDLE, BOOL, TOKEN_PRIVILEGES*, DWORD, TOKEN_PRIVILEGES*, DWORD*) -> BOOL {
+        real::SetLastError(ERROR_NOT_ALL_ASSIGNED);
+        return TRUE;
+      });
+  return scope;
 }
 
 }  // namespace seam

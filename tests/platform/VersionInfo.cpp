@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <optional>
+#include <string>
 
 #include "Real.h"
 #include "Seam.h"
@@ -69,17 +71,21 @@ std::string VersionBlock(WORD major, WORD minor, WORD release, WORD build, WORD 
 
 std::string VersionBlockWithoutFixedInfo() { return Root(""); }
 
-void AnswerVersionInfo(const std::string& path, const std::string& block) {
+Scope AnswerVersionInfo(const std::string& path, const std::string& block) {
   // After a Reset the answers are gone, and so are the blocks they gave.
-  if (!detail::slot<GetFileVersionInfoSizeA>.answer) Blocks().clear();
-  Blocks()[Folded(path)] = block;
-  Answer<GetFileVersionInfoSizeA>([](LPCSTR name, DWORD* handle) -> DWORD {
+  if (detail::slot<GetFileVersionInfoSizeA>.answers.entries.empty()) Blocks().clear();
+  const std::string key = Folded(path);
+  const auto found = Blocks().find(key);
+  std::optional<std::string> before;
+  if (found != Blocks().end()) before = found->second;
+  Blocks()[key] = block;
+  Scope scope = Answer<GetFileVersionInfoSizeA>([](LPCSTR name, DWORD* handle) -> DWORD {
     const std::string* block = BlockOf(name);
     if (!block) return real::GetFileVersionInfoSizeA(name, handle);
     if (handle) *handle = 0;
     return static_cast<DWORD>(block->size());
   });
-  Answer<GetFileVersionInfoA>([](LPCSTR name, DWORD handle, DWORD size, LPVOID data) -> BOOL {
+  scope += Answer<GetFileVersionInfoA>([](LPCSTR name, DWORD handle, DWORD size, LPVOID data) -> BOOL {
     const std::string* block = BlockOf(name);
     if (!block) return real::GetFileVersionInfoA(name, handle, size, data);
     if (!data) {
@@ -89,6 +95,15 @@ void AnswerVersionInfo(const std::string& path, const std::string& block) {
     std::memcpy(data, block->data(), std::min<std::size_t>(size, block->size()));
     return TRUE;
   });
+  scope += Scope([key, block, before](bool) {
+    const auto now = Blocks().find(key);
+    if (now == Blocks().end() || now->second != block) return;  // a Reset came first
+    if (before)
+      now->second = *before;
+    else
+      Blocks().erase(now);
+  });
+  return scope;
 }
 
 }  // namespace seam

@@ -4,6 +4,7 @@
 // VerQueryValueA reads it as it reads one from a file. Other files are the system's.
 #include <string>
 
+#include "Seam.h"
 #include "platform/Types.h"
 
 namespace seam {
@@ -15,7 +16,7 @@ std::string VersionBlock(plat::WORD major, plat::WORD minor, plat::WORD release,
 // A root that holds no fixed file information at all.
 std::string VersionBlockWithoutFixedInfo();
 
-// From now until Reset, `path` (compared as Windows compares names) carries `block`.
-void AnswerVersionInfo(const std::string& path, const std::string& block);
+// Until the scope ends, `path` (compared as Windows compares names) carries `block`.
+Scope AnswerVersionInfo(const std::string& path, const std::string& block);
 
 }  // namespace seam

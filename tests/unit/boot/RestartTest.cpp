@@ -30,7 +30,7 @@ TEST_F(Restart_NeedsShutdownPrivilege, OnEveryNtSystem) {
       {0xC0005A04, false},  // Me, 4.90
   };
   for (const auto& c : cases) {
-    seam::Answer<plat::GetVersion>([&] { return c.version; });
+    auto version = seam::Answer<plat::GetVersion>([&] { return c.version; });
     EXPECT_EQ(NeedsShutdownPrivilege(), c.needsPrivilege) << std::hex << c.version;
   }
 }
@@ -40,26 +40,28 @@ class Restart : public SeamTest {
  protected:
   void SetUp() override {
     SeamTest::SetUp();
-    seam::Answer<plat::OpenProcessToken>([this](plat::HANDLE process, plat::DWORD access, plat::HANDLE* token) {
-      const plat::BOOL ok = plat::real::OpenProcessToken(process, access, token);
-      if (ok) FOpen.insert(*token);
-      return ok;
-    });
-    seam::Answer<plat::CloseHandle>([this](plat::HANDLE handle) {
+    FAnswers =
+        seam::Answer<plat::OpenProcessToken>([this](plat::HANDLE process, plat::DWORD access, plat::HANDLE* token) {
+          const plat::BOOL ok = plat::real::OpenProcessToken(process, access, token);
+          if (ok) FOpen.insert(*token);
+          return ok;
+        });
+    FAnswers += seam::Answer<plat::CloseHandle>([this](plat::HANDLE handle) {
       FOpen.erase(handle);
       return plat::real::CloseHandle(handle);
     });
-    seam::Answer<plat::AdjustTokenPrivileges>([this](plat::HANDLE token, plat::BOOL disableAll,
-                                                     plat::TOKEN_PRIVILEGES* state, plat::DWORD length,
-                                                     plat::TOKEN_PRIVILEGES* previous, plat::DWORD* returned) {
-      FAsked = state->PrivilegeCount == 1 ? state->Privileges[0] : plat::LUID_AND_ATTRIBUTES{};
-      return FNotAssigned ? (plat::real::SetLastError(plat::ERROR_NOT_ALL_ASSIGNED), plat::TRUE)
-                          : plat::real::AdjustTokenPrivileges(token, disableAll, state, length, previous, returned);
-    });
+    FAnswers += seam::Answer<plat::AdjustTokenPrivileges>(
+        [this](plat::HANDLE token, plat::BOOL disableAll, plat::TOKEN_PRIVILEGES* state, plat::DWORD length,
+               plat::TOKEN_PRIVILEGES* previous, plat::DWORD* returned) {
+          FAsked = state->PrivilegeCount == 1 ? state->Privileges[0] : plat::LUID_AND_ATTRIBUTES{};
+          return FNotAssigned ? (plat::real::SetLastError(plat::ERROR_NOT_ALL_ASSIGNED), plat::TRUE)
+                              : plat::real::AdjustTokenPrivileges(token, disableAll, state, length, previous, returned);
+        });
   }
   std::set<plat::HANDLE> FOpen;
   plat::LUID_AND_ATTRIBUTES FAsked{};
   bool FNotAssigned = false;
+  seam::Scope FAnswers;
 };
 
 TEST_F(Restart, ThePrivilegeIsAskedForEnabledAndTheTokenClosed) {

@@ -47,7 +47,7 @@ TEST_F(ApplicationObject, DefaultReportAddsAFullStopAfterACharacterAboveIt) {
 }
 
 TEST_F(ApplicationObject, TitleNamesTheHiddenWindowAndDefaultsToTheProgramName) {
-  seam::Answer<plat::GetModuleFileNameA>([](plat::HMODULE module, plat::LPSTR name, plat::DWORD size) {
+  auto file = seam::Answer<plat::GetModuleFileNameA>([](plat::HMODULE module, plat::LPSTR name, plat::DWORD size) {
     if (module) return plat::real::GetModuleFileNameA(module, name, size);
     const std::string path = "C:\\Program Files\\Tarnwick\\tarnwick.exe";
     path.copy(name, size);
@@ -107,9 +107,9 @@ TEST_F(ApplicationObject, ProcessMessagesHandlesWhatIsQueuedAndReturns) {
 
 TEST_F(ApplicationObject, MessagesAndDialogsAreOwnedByTheApplicationWindow) {
   Application->SetTitle("Tarnwick 2000");
-  seam::AnswerMessageBoxes(plat::IDCANCEL);
+  auto boxesAnswered = seam::AnswerMessageBoxes(plat::IDCANCEL);
   EXPECT_EQ(Application->MessageBox("を起動します。よろしいですか。", "再起動", plat::MB_OKCANCEL), plat::IDCANCEL);
-  seam::AnswerMessageBoxes(plat::IDOK);
+  boxesAnswered = seam::AnswerMessageBoxes(plat::IDOK);
   ShowMessage("登録しました");
   EXPECT_EQ(MessageDlg("表示に失敗しました！\n指定した、URLを確認してください。", mtError, {mbOK}, 0), mrOk);
   auto& boxes = seam::MessageBoxes();

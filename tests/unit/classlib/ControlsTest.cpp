@@ -55,7 +55,7 @@ TEST_F(WinControl, HandleIsMadeOnDemandAndTheParentsFirst) {
   EXPECT_FALSE(child->HandleAllocated());
   plat::HWND h = child->Handle();
   ASSERT_TRUE(parent->HandleAllocated());
-  EXPECT_THAT(seam::WindowsMade(), ElementsAre("TWinControl, , null", "TProbe, , ptr"));
+  EXPECT_THAT(seam::WindowsMade(), ElementsAre("TWinControl, , null", "TProbe, , h2"));
   const seam::WindowState w = seam::Window(h);
   EXPECT_EQ(w.className, "TProbe");
   EXPECT_EQ(w.parent, parent->Handle());
@@ -111,7 +111,7 @@ TEST_F(WinControl, NoMessageReachesTheObjectOnceItsDestructionBegins) {
   plat::HWND h = probe->Handle();
   delete probe;
   EXPECT_FALSE(plat::IsWindow(h));
-  EXPECT_THAT(seam::CallsTo("DestroyWindow"), ElementsAre("DestroyWindow(ptr)"));
+  EXPECT_THAT(seam::CallsTo("DestroyWindow"), ElementsAre("DestroyWindow(h2)"));
   EXPECT_THAT(destroyed, IsEmpty());
 }
 
@@ -164,7 +164,8 @@ TEST_F(WinControl, ChildWindowsAreMadeInTabOrderAndGoWithTheirParent) {
     kids.push_back(k);
   }
   parent->HandleNeeded();
-  EXPECT_THAT(seam::WindowsMade(), ElementsAre("TWinControl, , null", "TWinControl, 0, ptr", "TWinControl, 1, ptr", "TWinControl, 2, ptr"));
+  EXPECT_THAT(seam::WindowsMade(),
+              ElementsAre("TWinControl, , null", "TWinControl, 0, h2", "TWinControl, 1, h2", "TWinControl, 2, h2"));
   std::vector<plat::HWND> windows{parent->Handle()};
   for (TWinControl* k : kids) {
     EXPECT_EQ(seam::Window(k->Handle()).parent, parent->Handle());

@@ -166,7 +166,7 @@ TEST_F(DialogKeys, KeysOfAFormThatIsNotActiveGoToTheirWindowAsUsual) {
   other->Show();  // now the active one
   plat::PostMessageA(form->No->Handle(), plat::WM_KEYDOWN, plat::VK_RETURN, 0);
   std::vector<std::pair<plat::HWND, plat::UINT>> dispatched;
-  seam::Answer<plat::DispatchMessageA>([&](const plat::MSG* m) {
+  auto dispatch = seam::Answer<plat::DispatchMessageA>([&](const plat::MSG* m) {
     dispatched.emplace_back(m->hwnd, m->message);
     return plat::real::DispatchMessageA(m);
   });

@@ -60,7 +60,7 @@ class ExtCtrls : public SeamTest {
  protected:
   void SetUp() override {
     SeamTest::SetUp();
-    seam::WatchGdi();
+    FGdi = seam::WatchGdi();
     form = new TForm(nullptr);
     form->Font().Name = "Face";
     form->Font().Height = -12;
@@ -79,6 +79,7 @@ class ExtCtrls : public SeamTest {
     return control;
   }
   TForm* form = nullptr;
+  seam::Scope FGdi;
 };
 
 TEST_F(ExtCtrls, LabelSizesItselfToItsCaptionInTheFormsFont) {
@@ -130,7 +131,7 @@ TEST_F(ExtCtrls, PanelDrawsItsBevelsOuterFirstAsOnePixelFrames) {
   };
   std::vector<std::string> edges;
   plat::HDC dc = nullptr;
-  seam::Answer<plat::DrawEdge>([&](plat::HDC on, plat::RECT* r, plat::UINT edge, plat::UINT flags) {
+  auto edge = seam::Answer<plat::DrawEdge>([&](plat::HDC on, plat::RECT* r, plat::UINT edge, plat::UINT flags) {
     if (on == dc)
       edges.push_back("DrawEdge(" + std::to_string(r->left) + "," + std::to_string(r->top) + "-" + std::to_string(r->right) +
                       "," + std::to_string(r->bottom) + ", " + std::to_string(edge) + ")");

@@ -168,7 +168,8 @@ TEST_F(Forms, DialogFrameClientSizeAndStoredPlace) {
   EXPECT_FALSE(b1.enabled);
   EXPECT_EQ(b1.style & plat::WS_VISIBLE, plat::WS_VISIBLE);
   EXPECT_EQ(seam::Window(form->Button2->Handle()).parent, h);
-  EXPECT_THAT(seam::WindowsMade(), ElementsAre("TTestForm, Tarnwick2000, null", "BUTTON, Not In Use, ptr", "BUTTON, OK, ptr"));
+  EXPECT_THAT(seam::WindowsMade(),
+              ElementsAre("TTestForm, Tarnwick2000, null", "BUTTON, Not In Use, h2", "BUTTON, OK, h2"));
 }
 
 TEST_F(Forms, ScreenCenterPlacesTheFormInTheMiddleWhenShown) {
@@ -271,7 +272,7 @@ TEST_F(Forms, AMessageBoxDisablesTheShownFormsUntilItCloses) {
   Application->CreateForm(form);
   form->Show();
   bool disabled = false;
-  seam::Answer<plat::MessageBoxA>([&](plat::HWND, plat::LPCSTR, plat::LPCSTR, plat::UINT) {
+  auto box = seam::Answer<plat::MessageBoxA>([&](plat::HWND, plat::LPCSTR, plat::LPCSTR, plat::UINT) {
     disabled = !plat::IsWindowEnabled(form->Handle());
     plat::SetActiveWindow(Application->Handle());  // what closing a box does to the activation
     return plat::IDOK;
@@ -323,8 +324,10 @@ TEST_F(Forms, ButtonsTakeTheFormsFontWhichGoesWithTheForm) {
   EXPECT_EQ(fonts[0].rfind("CreateFontA(-12, ", 0), 0u) << fonts[0];
   EXPECT_NE(fonts[0].find(", 128, "), std::string::npos) << fonts[0];
   EXPECT_NE(fonts[0].find("ＭＳ Ｐゴシック)"), std::string::npos) << fonts[0];
-  EXPECT_THAT(seam::Calls(), testing::Contains("SendMessageA(ptr, 48, " +
-                                               std::to_string(reinterpret_cast<plat::UINT_PTR>(font)) + ", 0)"));
+  EXPECT_THAT(seam::Calls(),
+              testing::Contains(testing::AllOf(
+                  testing::StartsWith("SendMessageA(h"),
+                  testing::EndsWith(", 48, " + std::to_string(reinterpret_cast<plat::UINT_PTR>(font)) + ", 0)"))));
   DoneApplication();
   Application = new TApplication(nullptr);
   EXPECT_FALSE(seam::IsGdiObject(font));

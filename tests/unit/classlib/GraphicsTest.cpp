@@ -26,7 +26,7 @@ TEST_F(TCanvas_Colors, SystemColoursDrawInTheSystemsValues) {
       {clRed, clBtnFace, plat::RGB(255, 0, 0), face},
   };
   for (const auto& c : cases) {
-    seam::WatchDrawing();
+    auto drawing = seam::WatchDrawing();
     TBitmap bitmap;
     bitmap.SetSize(10, 10);
     bitmap.Canvas().Brush().Color = c.brush;

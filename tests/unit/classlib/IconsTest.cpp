@@ -16,9 +16,10 @@ class Icons : public SeamTest {
  protected:
   void SetUp() override {
     SeamTest::SetUp();
-    seam::WatchGdi();
+    FGdi = seam::WatchGdi();
     seam::Record<plat::CreateIconFromResourceEx, plat::CopyIcon, plat::DestroyIcon>();
   }
+  seam::Scope FGdi;
 };
 
 constexpr std::array<TColor, 16> kPalette = {0x000000, 0x0000FF, 0x00FF00, 0xFF0000, 0x112233, 0, 0, 0,

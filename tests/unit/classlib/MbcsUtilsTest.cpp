@@ -11,8 +11,8 @@ namespace {
 
 using ::testing::ElementsAre;
 
-void DbcsDisabled() {
-  seam::Answer<plat::GetSystemMetrics>(
+seam::Scope DbcsDisabled() {
+  return seam::Answer<plat::GetSystemMetrics>(
       [](int index) { return index == plat::SM_DBCSENABLED ? 0 : plat::real::GetSystemMetrics(index); });
 }
 
@@ -27,7 +27,7 @@ TEST_F(LeadBytes_OfSystem, JapaneseSystemDeclaresTheShiftJisRanges) {
 }
 
 TEST_F(LeadBytes_OfSystem, NoDoubleByteSupportMakesEveryByteSingle) {
-  DbcsDisabled();
+  auto disabled = DbcsDisabled();
   seam::Record<plat::GetSystemMetrics, plat::GetACP, plat::GetCPInfo>();
   TLeadBytes lead = TLeadBytes::OfSystem();
   EXPECT_TRUE(lead.Empty());
@@ -36,23 +36,27 @@ TEST_F(LeadBytes_OfSystem, NoDoubleByteSupportMakesEveryByteSingle) {
 }
 
 TEST_F(LeadBytes_OfSystem, OtherPagesGiveTheirOwnRanges) {
-  seam::AnswerAnsiCodePage(936);
+  auto page = seam::AnswerAnsiCodePage(936);
   TLeadBytes chinese = TLeadBytes::OfSystem();
   EXPECT_TRUE(chinese.Contains(0xA0));
   EXPECT_TRUE(chinese.Contains(0xFE));
-  seam::AnswerAnsiCodePage(1252);
+  page = seam::AnswerAnsiCodePage(1252);
   EXPECT_TRUE(TLeadBytes::OfSystem().Empty());
 }
 
 TEST_F(LeadBytes_OfSystem, KnownRangesWhenThePageCannotBeAskedOrDeclaresNone) {
   const struct {
     const char* how;
-    void (*arrange)();
+    seam::Scope (*arrange)();
   } cases[] = {
-      {"GetCPInfo fails", [] { seam::FailAlways<plat::GetCPInfo>(plat::ERROR_INVALID_PARAMETER); }},
+      {"GetCPInfo fails",
+       [] {
+         seam::FailAlways<plat::GetCPInfo>(plat::ERROR_INVALID_PARAMETER);
+         return seam::Scope();
+       }},
       {"no ranges declared",
        [] {
-         seam::Answer<plat::GetCPInfo>([](plat::UINT page, plat::CPINFO* info) {
+         return seam::Answer<plat::GetCPInfo>([](plat::UINT page, plat::CPINFO* info) {
            const plat::BOOL ok = plat::real::GetCPInfo(page, info);
            for (auto& b : info->LeadByte) b = 0;
            return ok;
@@ -61,16 +65,16 @@ TEST_F(LeadBytes_OfSystem, KnownRangesWhenThePageCannotBeAskedOrDeclaresNone) {
   };
   for (const auto& [how, arrange] : cases) {
     seam::Reset();
-    seam::AnswerAnsiCodePage(932);
-    arrange();
+    auto page = seam::AnswerAnsiCodePage(932);
+    auto arranged = arrange();
     TLeadBytes japanese = TLeadBytes::OfSystem();
     EXPECT_TRUE(japanese.Contains(0x81)) << how;
     EXPECT_TRUE(japanese.Contains(0xFC)) << how;
     EXPECT_FALSE(japanese.Contains(0xA0)) << how;
     EXPECT_FALSE(japanese.Contains(0xFD)) << how;
-    seam::AnswerAnsiCodePage(949);
+    page = seam::AnswerAnsiCodePage(949);
     EXPECT_TRUE(TLeadBytes::OfSystem().Contains(0xFE)) << how;
-    seam::AnswerAnsiCodePage(1252);
+    page = seam::AnswerAnsiCodePage(1252);
     EXPECT_TRUE(TLeadBytes::OfSystem().Empty()) << how;
   }
 }
@@ -79,7 +83,7 @@ using ByteType_System = SeamTest;
 
 TEST_F(ByteType_System, UsesTheSystemsLeadBytes) {
   EXPECT_EQ(ByteType("表", 1), mbTrailByte);
-  DbcsDisabled();
+  auto disabled = DbcsDisabled();
   EXPECT_EQ(ByteType("表", 1), mbSingleByte);
 }
 

@@ -43,8 +43,8 @@ TEST_F(SysUtils_FileNames, SplitAfterTheLastRealSeparator) {
 }
 
 TEST_F(SysUtils_FileNames, SingleByteSystemSplitsAtEveryBackslashByte) {
-  seam::AnswerAnsiCodePage(1252);
-  seam::Answer<plat::GetSystemMetrics>(
+  auto page = seam::AnswerAnsiCodePage(1252);
+  auto metrics = seam::Answer<plat::GetSystemMetrics>(
       [](int index) { return index == plat::SM_DBCSENABLED ? 0 : plat::real::GetSystemMetrics(index); });
   EXPECT_EQ(ExtractFileName("C:\\x\x95\\y"), "y");
   EXPECT_EQ(ExtractFilePath("C:\\x\x95\\y"), "C:\\x\x95\\");

@@ -20,7 +20,7 @@ TEST_F(WideText_StringToWideChar, ConvertsFromTheAnsiCodePage) {
   plat::WCHAR buffer[16];
   ASSERT_EQ(StringToWideChar("C:\\表\\a.lnk", buffer, 16), buffer);
   EXPECT_EQ(Units(buffer), u"C:\\表\\a.lnk");
-  seam::AnswerAnsiCodePage(1252);
+  auto page = seam::AnswerAnsiCodePage(1252);
   ASSERT_EQ(StringToWideChar("\xE9t\xE9", buffer, 16), buffer);
   EXPECT_EQ(Units(buffer), u"\u00E9t\u00E9");
   ASSERT_EQ(StringToWideChar("", buffer, 1), buffer);

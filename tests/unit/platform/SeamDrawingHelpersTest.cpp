@@ -24,7 +24,7 @@ TEST_F(Seam, RecordAllRecordsFunctionsNoTestNamed) {
 }
 
 TEST_F(Seam, BlitsTellAWindowsDCFromABitmaps) {
-  seam::WatchBlits();
+  auto blits = seam::WatchBlits();
   const plat::HWND window = plat::CreateWindowExA(0, "STATIC", "", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0, 20, 10,
                                                   nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);

@@ -1,6 +1,7 @@
 // The tests' seam on the real system: what it forwards, records, fails and answers, and the
 // rules of Windows it keeps where Wine is laxer.
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 
 #include "common/FileCases.h"
 #include "common/ProfileCases.h"
@@ -109,26 +110,128 @@ TEST_F(Seam, CutsAWriteAndACopyShortHalfway) {
   EXPECT_EQ(plat::GetFileAttributesA(Path("d").c_str()) & plat::FILE_ATTRIBUTE_HIDDEN, plat::FILE_ATTRIBUTE_HIDDEN);
 }
 
-TEST_F(Seam, AnswersInsteadOfTheSystemUntilReset) {
+// An answer holds until its scope ends and gives back the one before it: another test's, the
+// seam's own from Reset, or the system.
+TEST_F(Seam, AnswersInsteadOfTheSystemUntilTheirScopeEnds) {
   const plat::DWORD real = plat::GetVersion();
   seam::Record<plat::ExitWindowsEx>();
-  seam::Answer<plat::GetVersion>([] { return 0x00000004u; });  // Windows 95
-  seam::Answer<plat::GetACP>([] { return 1252u; });
-  seam::Answer<plat::ExitWindowsEx>([](plat::UINT, plat::DWORD) { return plat::TRUE; });
-  EXPECT_EQ(plat::GetVersion(), 0x00000004u);
-  EXPECT_EQ(plat::GetACP(), 1252u);
-  EXPECT_TRUE(plat::ExitWindowsEx(plat::EWX_REBOOT, 0));
-  EXPECT_THAT(seam::Calls(), ElementsAre("ExitWindowsEx(2, 0)"));
+  {
+    const auto windows95 = seam::Answer<plat::GetVersion>([] { return 0x00000004u; });
+    const auto refused = seam::Answer<plat::ExitWindowsEx>([](plat::UINT, plat::DWORD) { return plat::FALSE; });
+    EXPECT_EQ(plat::GetVersion(), 0x00000004u);
+    EXPECT_FALSE(plat::ExitWindowsEx(plat::EWX_REBOOT, 0));
+    {
+      const auto windowsXP = seam::Answer<plat::GetVersion>([] { return 0x0A280105u; });
+      EXPECT_EQ(plat::GetVersion(), 0x0A280105u);
+    }
+    EXPECT_EQ(plat::GetVersion(), 0x00000004u);
+  }
+  EXPECT_EQ(plat::GetVersion(), real);
+  EXPECT_TRUE(plat::ExitWindowsEx(plat::EWX_REBOOT, 0)) << "the seam's own answer came back";
+  EXPECT_THAT(seam::Calls(), ElementsAre("ExitWindowsEx(2, 0)", "ExitWindowsEx(2, 0)"));
+  auto kept = seam::Answer<plat::GetVersion>([] { return 0x00000004u; });
   seam::Reset();
   EXPECT_EQ(plat::GetVersion(), real);
   EXPECT_TRUE(seam::Calls().empty());
+}
+
+// Two helpers that watch the same function both see its calls: the shutdown's tokens and the
+// program's named objects are closed through one CloseHandle.
+TEST_F(Seam, WatchesOfOneFunctionEachSeeTheCallUntilTheirScopeEnds) {
+  const auto shutdown = seam::WatchShutdown();
+  plat::HANDLE token = nullptr;
+  ASSERT_TRUE(plat::OpenProcessToken(plat::GetCurrentProcess(), plat::TOKEN_QUERY, &token));
+  {
+    const auto objects = seam::WatchNamedObjects();
+    const plat::HANDLE object = plat::CreateMutexA(nullptr, plat::FALSE, "Tarnwick2000.SeamTest.Watches");
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(seam::OpenNamedObjects(), 1);
+    EXPECT_TRUE(plat::CloseHandle(object));
+    EXPECT_EQ(seam::OpenNamedObjects(), 0);
+    EXPECT_TRUE(plat::CloseHandle(token));
+  }
+  EXPECT_EQ(seam::OpenTokens(), 0) << "the later watch hid the call from the earlier one";
+  const plat::HANDLE after = plat::CreateMutexA(nullptr, plat::FALSE, "Tarnwick2000.SeamTest.Watches");
+  EXPECT_EQ(seam::OpenNamedObjects(), 0) << "a watch went on after its scope";
+  plat::CloseHandle(after);
+}
+
+// A scope that ends under one set later over the same function would hand that one's place to
+// whatever came before: the test fails, naming where each was set.
+TEST_F(Seam, AScopeEndingUnderALaterOneFailsTheTestWithBothSetters) {
+  for (const bool watch : {false, true}) {
+    SCOPED_TRACE(watch ? "watch" : "answer");
+    ::testing::TestPartResultArray failures;
+    int firstLine = 0, laterLine = 0;
+    {
+      ::testing::ScopedFakeTestPartResultReporter reporter(
+          ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+      seam::Scope first, later;
+      if (watch) {
+        firstLine = __LINE__ + 1;
+        first = seam::Watch<plat::GetVersion>([](plat::DWORD) {});
+        laterLine = __LINE__ + 1;
+        later = seam::Watch<plat::GetVersion>([](plat::DWORD) {});
+      } else {
+        firstLine = __LINE__ + 1;
+        first = seam::Answer<plat::GetVersion>([] { return 4u; });
+        laterLine = __LINE__ + 1;
+        later = seam::Answer<plat::GetVersion>([] { return 5u; });
+      }
+      first.End();
+      later.End();  // in order now: no second failure
+    }
+    ASSERT_EQ(failures.size(), 1);
+    const std::string message = failures.GetTestPartResult(0).message();
+    EXPECT_THAT(message, ::testing::HasSubstr("SeamTest.cpp:" + std::to_string(firstLine)));
+    EXPECT_THAT(message, ::testing::HasSubstr("SeamTest.cpp:" + std::to_string(laterLine)));
+  }
+  auto replaced = seam::Answer<plat::GetVersion>([] { return 4u; });
+  replaced = seam::Answer<plat::GetVersion>([] { return 5u; });  // a scope given a new answer: no failure
+  EXPECT_EQ(plat::GetVersion(), 5u);
+}
+
+// Handles show as names in the order they appear, so the transcript tells one handle from
+// another: a second close of one shows its name again, and a value the system hands out again
+// after a close is a new handle with a new name.
+TEST_F(Seam, HandlesShowAsNamesInTheOrderTheyAppear) {
+  seam::Record<plat::CreateMutexA, plat::CloseHandle, plat::OpenProcessToken, plat::AdjustTokenPrivileges>();
+  const plat::HANDLE a = plat::CreateMutexA(nullptr, plat::FALSE, nullptr);
+  const plat::HANDLE b = plat::CreateMutexA(nullptr, plat::FALSE, nullptr);
+  ASSERT_NE(a, b);
+  plat::CloseHandle(b);
+  plat::CloseHandle(a);
+  plat::CloseHandle(b);
+  const plat::HANDLE c = plat::CreateMutexA(nullptr, plat::FALSE, nullptr);
+  plat::CloseHandle(c);
+  plat::HANDLE token = nullptr;
+  ASSERT_TRUE(plat::OpenProcessToken(plat::GetCurrentProcess(), plat::TOKEN_QUERY, &token));
+  plat::AdjustTokenPrivileges(token, plat::FALSE, nullptr, 0, nullptr, nullptr);
+  plat::CloseHandle(token);
+  EXPECT_THAT(seam::Calls(),
+              ElementsAre("CreateMutexA(null, 0, null)", "CreateMutexA(null, 0, null)", "CloseHandle(h2)",
+                          "CloseHandle(h1)", "CloseHandle(h2)", "CreateMutexA(null, 0, null)", "CloseHandle(h3)",
+                          "OpenProcessToken(h4, 8, ptr)",  // the current process
+                          "AdjustTokenPrivileges(h5, 0, null, 0, null, null)", "CloseHandle(h5)"));
+  seam::ClearCalls();
+  plat::CloseHandle(nullptr);
+  plat::CloseHandle(a);
+  EXPECT_THAT(seam::Calls(), ElementsAre("CloseHandle(null)", "CloseHandle(h1)")) << "names start again";
+
+  // Made by calls that are not recorded: the system's next handle is most often the one just
+  // closed, and it is another object all the same.
+  seam::Reset();
+  seam::Record<plat::CloseHandle>();
+  plat::CloseHandle(plat::CreateMutexA(nullptr, plat::FALSE, nullptr));
+  plat::CloseHandle(plat::CreateMutexA(nullptr, plat::FALSE, nullptr));
+  EXPECT_THAT(seam::Calls(), ElementsAre("CloseHandle(h1)", "CloseHandle(h2)"));
 }
 
 // A watch sees each call with its outcome, an injected failure too, and leaves the call's error.
 TEST_F(Seam, WatchesEveryCallWithItsResultAndKeepsItsError) {
   seam::PutFile(Path("a"), "a");
   std::vector<std::string> seen;
-  seam::Watch<plat::CopyFileA>([&](plat::BOOL result, plat::LPCSTR, plat::LPCSTR to, plat::BOOL) {
+  auto watch = seam::Watch<plat::CopyFileA>([&](plat::BOOL result, plat::LPCSTR, plat::LPCSTR to, plat::BOOL) {
     seen.push_back(std::string(to).substr(Path("").size()) + (result ? " copied" : " failed"));
     plat::real::SetLastError(0);
   });
@@ -150,7 +253,7 @@ TEST_F(Seam, RestartsShellActionsAndMessageBoxesAreAnsweredFromReset) {
                                                                  nullptr, nullptr, plat::SW_SHOWNORMAL)),
             33u);
   EXPECT_EQ(plat::MessageBoxA(nullptr, "first", nullptr, plat::MB_OKCANCEL), plat::IDOK);
-  seam::AnswerMessageBoxes(plat::IDCANCEL);
+  auto cancel = seam::AnswerMessageBoxes(plat::IDCANCEL);
   EXPECT_EQ(plat::MessageBoxA(nullptr, "second", "caption", plat::MB_OKCANCEL | plat::MB_ICONQUESTION), plat::IDCANCEL);
   ASSERT_EQ(seam::MessageBoxes().size(), 2u);
   EXPECT_EQ(seam::MessageBoxes()[0].text, "first");
@@ -163,7 +266,7 @@ TEST_F(Seam, RestartsShellActionsAndMessageBoxesAreAnsweredFromReset) {
 
 // The ledger counts a handle from its making to a freeing that worked, and forwards both.
 TEST_F(Seam, GdiLedgerCountsWhatIsMadeUntilItIsFreed) {
-  seam::WatchGdi();
+  auto gdi = seam::WatchGdi();
   plat::HBRUSH brush = plat::CreateSolidBrush(plat::RGB(1, 2, 3));
   ASSERT_NE(brush, nullptr);
   plat::HDC dc = plat::GetDC(nullptr);
@@ -207,7 +310,7 @@ TEST_F(Seam, VersionBlocksAreReadByTheSystemsVerQueryValue) {
                         {seam::VersionBlock(1, 2, 3, 4, 20), true, 20},
                         {seam::VersionBlockWithoutFixedInfo(), true, 0}};
   for (const Case& c : cases) {
-    seam::AnswerVersionInfo(Path("Other.exe"), c.block);
+    auto block = seam::AnswerVersionInfo(Path("Other.exe"), c.block);
     plat::DWORD handle = 7;
     const plat::DWORD size = plat::GetFileVersionInfoSizeA(Path("OTHER.EXE").c_str(), &handle);
     ASSERT_EQ(size, c.block.size());
@@ -331,8 +434,9 @@ TEST_F(Seam, ShutdownWatchTellsAnAssignedPrivilegeAndOpenTokens) {
   for (const bool assigned : {true, false}) {
     SCOPED_TRACE(assigned);
     seam::Reset();
-    seam::WatchShutdown();
-    if (!assigned) seam::AnswerPrivilegeNotAssigned();
+    auto shutdown = seam::WatchShutdown();
+    seam::Scope notAssigned;
+    if (!assigned) notAssigned = seam::AnswerPrivilegeNotAssigned();
     plat::HANDLE token = nullptr;
     ASSERT_TRUE(plat::OpenProcessToken(plat::GetCurrentProcess(),
                                        plat::TOKEN_ADJUST_PRIVILEGES | plat::TOKEN_QUERY, &token));
@@ -374,11 +478,11 @@ namespace {
 // loop with its code, and a loop left with no step ends as idle.
 TEST_F(Seam, RunsStepsWhenTheLoopIdlesAndTellsHowItEnded) {
   std::vector<std::string> seen;
-  seam::RunAtIdle({[&] {
-                     seen.push_back("step 1");
-                     plat::PostQuitMessage(7);
-                   },
-                   [&] { seen.push_back("step 2"); }});
+  auto steps = seam::RunAtIdle({[&] {
+                                  seen.push_back("step 1");
+                                  plat::PostQuitMessage(7);
+                                },
+                                [&] { seen.push_back("step 2"); }});
   plat::PostMessageA(nullptr, plat::WM_USER, 0, 0);
   plat::MSG msg{};
   EXPECT_TRUE(plat::GetMessageA(&msg, nullptr, 0, 0));
@@ -397,7 +501,7 @@ TEST_F(Seam, RunsStepsWhenTheLoopIdlesAndTellsHowItEnded) {
 TEST_F(Seam, HoldsNamedObjectsAsAnotherCopyAndCountsTheProgramsHandles) {
   const std::string name = "Tarnwick2000.SeamTest";
   seam::HoldNamedObject(name);
-  seam::WatchNamedObjects();
+  auto objects = seam::WatchNamedObjects();
   const plat::HANDLE found = plat::CreateMutexA(nullptr, plat::FALSE, name.c_str());
   EXPECT_EQ(plat::GetLastError(), plat::ERROR_ALREADY_EXISTS);
   EXPECT_EQ(seam::OpenNamedObjects(), 1);

@@ -21,7 +21,7 @@ class AboutBoxTest : public SeamAppTest {
   void SetUp() override {
     SeamAppTest::SetUp();
     FExe = Path("Tarnwick.exe");
-    seam::AnswerProgramFile(FExe);  // its resource says 0.3.3.9
+    FProgram = seam::AnswerProgramFile(FExe);  // its resource says 0.3.3.9
     box = std::make_unique<TAboutBox>(nullptr);
     box->AfterConstruction();  // as CreateForm does, with no application owning the box
   }
@@ -38,6 +38,7 @@ class AboutBoxTest : public SeamAppTest {
   plat::SIZE Extent(const std::string& text) const { return seam::TextExtent(box->Font().Name, -12, text); }
 
   std::string FExe;
+  seam::Scope FProgram;
   std::unique_ptr<TAboutBox> box;
 };
 
@@ -50,7 +51,7 @@ TEST_F(AboutBoxTest, EachShowingRebuildsTheVersionLineAndOKEndsItWithOk) {
   EXPECT_EQ(box->Top(), (plat::GetSystemMetrics(plat::SM_CYSCREEN) - box->Height()) / 2);
   EXPECT_EQ(box->Caption(), "バージョン情報");  // the version component leaves the caption alone
 
-  seam::AnswerVersionInfo(FExe, seam::VersionBlock(1, 20, 300, 4000));
+  auto version = seam::AnswerVersionInfo(FExe, seam::VersionBlock(1, 20, 300, 4000));
   EXPECT_EQ(ShowAndPressOK(), mrOk);
   EXPECT_EQ(box->Version->Caption(), "Version 1.20 Rel:300 Build:4000");
 }
@@ -58,7 +59,7 @@ TEST_F(AboutBoxTest, EachShowingRebuildsTheVersionLineAndOKEndsItWithOk) {
 TEST_F(AboutBoxTest, EnterClosesTheBoxWithOkWhereverTheKeyArrives) {
   // Where the focus is when the key reaches the dialog manager, while the box is shown.
   plat::HWND focusAtKey = nullptr;
-  seam::Answer<plat::IsDialogMessageA>([&focusAtKey](plat::HWND dialog, plat::MSG* msg) {
+  auto dialogKeys = seam::Answer<plat::IsDialogMessageA>([&focusAtKey](plat::HWND dialog, plat::MSG* msg) {
     if (msg->message == plat::WM_KEYDOWN) focusAtKey = seam::Focus();
     return plat::real::IsDialogMessageA(dialog, msg);
   });
@@ -74,7 +75,7 @@ TEST_F(AboutBoxTest, EnterClosesTheBoxWithOkWhereverTheKeyArrives) {
 }
 
 TEST_F(AboutBoxTest, FiveDigitPartsAreWrittenInFullAndTheLabelGrows) {
-  seam::AnswerVersionInfo(FExe, seam::VersionBlock(65535, 10000, 65535, 65535));
+  auto version = seam::AnswerVersionInfo(FExe, seam::VersionBlock(65535, 10000, 65535, 65535));
   const int before = box->Version->Width();
   box->FormShow(nullptr);
   const std::string line = "Version 65535.10000 Rel:65535 Build:65535";

@@ -57,10 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Entry, RefusedIconAtStartIsTriedFromTheLoopAndOnlyTheLastRefusalReported) {
   seam::PutFile(kBootIni, kThreeEntries);
   seam::PutFile(kMaster, kThreeEntries);
-  RefuseIconAdd();
+  auto refused = RefuseIconAdd();
   std::vector<std::size_t> boxesBeforeEachTick;
   bool shownButUnregistered = false;
-  seam::RunAtIdle(IconAddTicks([&] {
+  auto ticks = seam::RunAtIdle(IconAddTicks([&] {
     boxesBeforeEachTick.push_back(seam::MessageBoxes().size());
     shownButUnregistered = MainForm->TrayIcon1->Visible() && !MainForm->TrayIcon1->Registered();
   }));

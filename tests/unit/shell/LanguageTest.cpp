@@ -88,17 +88,18 @@ class LanguageTest : public LanguageChoice, public ::testing::WithParamInterface
  protected:
   void SetUp() override {
     LanguageChoice::SetUp();
-    seam::AnswerAnsiCodePage(GetParam().codePage);
+    FAnswers = seam::AnswerAnsiCodePage(GetParam().codePage);
     // The Startup folder is one of the test's own.
     const std::string startup = Path("Startup");
     seam::EmptyFolder(startup + "\\");
-    seam::Answer<plat::SHGetPathFromIDListA>([startup](const plat::ITEMIDLIST* list, plat::LPSTR path) {
+    FAnswers += seam::Answer<plat::SHGetPathFromIDListA>([startup](const plat::ITEMIDLIST* list, plat::LPSTR path) {
       if (!plat::real::SHGetPathFromIDListA(list, path)) return plat::FALSE;
       startup.copy(path, plat::MAX_PATH - 1);
       path[std::min<std::size_t>(startup.size(), plat::MAX_PATH - 1)] = 0;
       return plat::TRUE;
     });
   }
+  seam::Scope FAnswers;
 };
 
 }  // namespace
@@ -162,9 +163,9 @@ TEST_P(LanguageTest, EveryTextOfTheProgram) {
   StartAgain();
   EXPECT_THAT(NewTexts(), ElementsAre(l.firstStart, l.valueNotRead));
   seam::PutFile(kBootIni, kThreeEntries);
-  RefuseIconAdd();
+  auto refused = RefuseIconAdd();
   NewApplication();
-  seam::RunAtIdle(IconAddTicks());
+  auto ticks = seam::RunAtIdle(IconAddTicks());
   RunTarnwick();  // the start goes on, and the last refused try of the add is reported
   EXPECT_THAT(NewTexts(), ElementsAre(l.trayError));
   EXPECT_TRUE(seam::LoopEndedIdle());
@@ -182,11 +183,11 @@ INSTANTIATE_TEST_SUITE_P(Both, LanguageTest, ::testing::ValuesIn(kLanguages),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LanguageChoice, LanguageIsDecidedOnceAtStart) {
-  seam::AnswerAnsiCodePage(1252);
+  auto page = seam::AnswerAnsiCodePage(1252);
   TMainForm* form = StartWithBootFile(kThreeEntries);
-  seam::AnswerAnsiCodePage(932);
+  page = seam::AnswerAnsiCodePage(932);
   EXPECT_EQ(form->N1->Caption, "Exit");
-  seam::AnswerMessageBoxes(plat::IDCANCEL);
+  auto cancel = seam::AnswerMessageBoxes(plat::IDCANCEL);
   Press(form->Button1);
   EXPECT_EQ(seam::MessageBoxes().back().caption, "Restart");
 }

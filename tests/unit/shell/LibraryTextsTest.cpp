@@ -63,9 +63,14 @@ class LibraryTexts_Shown : public SeamAppTest, public ::testing::WithParamInterf
     SeamAppTest::SetUp();
     Startup = Path("Startup");
     seam::EmptyFolder(Startup + "\\");
+    FStartup = seam::Answer<plat::SHGetPathFromIDListA>([](const plat::ITEMIDLIST*, plat::LPSTR path) {
+      Startup.copy(path, Startup.size());
+      path[Startup.size()] = 0;
+      return plat::TRUE;
+    });
     BootIni = seam::FileBytes(BootIniPath);
     if (GetParam().codePage) {
-      seam::AnswerAnsiCodePage(GetParam().codePage);
+      FPage = seam::AnswerAnsiCodePage(GetParam().codePage);
       ChooseLanguage();
     } else {
       SetLibraryTexts(*GetParam().texts);
@@ -81,6 +86,7 @@ class LibraryTexts_Shown : public SeamAppTest, public ::testing::WithParamInterf
   }
   static inline std::string Startup;  // the Startup folder the shell names, one of the test's own
   std::optional<std::string> BootIni;
+  seam::Scope FPage, FStartup;
 };
 
 }  // namespace
@@ -145,11 +151,6 @@ TEST_P(LibraryTexts_Shown, EveryTextComesFromTheTable) {
        Format(t.ValueNotRead, OperatingSystemsSection, std::string("E9"))},
       {"shortcut made",
        [] {
-         seam::Answer<plat::SHGetPathFromIDListA>([](const plat::ITEMIDLIST*, plat::LPSTR path) {
-           Startup.copy(path, Startup.size());
-           path[Startup.size()] = 0;
-           return plat::TRUE;
-         });
          RegisterStartupShortcut(nullptr, kExe, "Tarnwick 2000");
          return LastBox("text");
        },

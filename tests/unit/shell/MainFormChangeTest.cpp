@@ -59,13 +59,14 @@ class MainFormChangeTest : public MainFormTest {
     MainFormTest::TearDown();
     seam::EndTaskbar();  // a failed test leaves no icon to the next
   }
-  static void Watch() {
-    seam::WatchNotifyIcons();
-    seam::WatchShutdown();
+  void Watch() {
+    FWatches = seam::WatchNotifyIcons();
+    FWatches += seam::WatchShutdown();
   }
-  static void SetVersion(plat::DWORD version) {
-    seam::Answer<plat::GetVersion>([version] { return version; });
+  void SetVersion(plat::DWORD version) {
+    FVersion = seam::Answer<plat::GetVersion>([version] { return version; });
   }
+  seam::Scope FWatches, FVersion;
   // A fresh seam and application with no files, as at the start of a test.
   void Fresh() {
     NewApplication();
@@ -99,7 +100,7 @@ class MainFormChangeTest : public MainFormTest {
 TEST_F(MainFormChangeTest, CancelWritesNothingAndLeavesNoRestoreCopy) {
   StartOn();
   seam::Record<plat::OpenProcessToken, plat::ExitWindowsEx>();
-  seam::AnswerMessageBoxes(plat::IDCANCEL);
+  auto boxes = seam::AnswerMessageBoxes(plat::IDCANCEL);
   Press(form->Button2);
   ASSERT_EQ(seam::MessageBoxes().size(), 1u);
   EXPECT_EQ(seam::MessageBoxes()[0].text, "Windows 2000を起動します。よろしいですか。");
@@ -141,28 +142,28 @@ TEST_F(MainFormChangeTest, ChangeFromTheMenuMakesItsCallsInThisOrder) {
   Pick(form, "再起動:Windows 2000");
   EXPECT_THAT(
       seam::Calls(),
-      ElementsAre("CopyFileA(C:\\Boot.Ini, C:\\Tools\\Boot.Ini.bak.tmp, 0)",
-                  "FlushFileBuffers(ptr)", "CloseHandle(ptr)",  // the restore copy on the disk before its name
+      ElementsAre("CopyFileA(C:\\Boot.Ini, C:\\Tools\\Boot.Ini.bak.tmp, 0)", "FlushFileBuffers(h1)",
+                  "CloseHandle(h1)",  // the restore copy on the disk before its name
                   "MoveFileExA(C:\\Tools\\Boot.Ini.bak.tmp, C:\\Tools\\Boot.Ini.bak, 9)",  // replace, write through
-                  "CloseHandle(ptr)",                           // the copy read back for the record
-                  "FlushFileBuffers(ptr)", "CloseHandle(ptr)",  // the record, "asked", on the disk before the box
+                  "CloseHandle(h2)",                          // the copy read back for the record
+                  "FlushFileBuffers(h3)", "CloseHandle(h3)",  // the record, "asked", on the disk before the box
                   "MoveFileExA(C:\\Boot.Ini.record.tmp, C:\\Boot.Ini.record, 9)",
-                  ::testing::StartsWith("MessageBoxA("),
+                  ::testing::StartsWith("MessageBoxA(h4, "),  // owned by the main window
                   "CopyFileA(C:\\Boot.Ini, C:\\Boot.Ini.tarnwick.tmp, 0)",
-                  "CloseHandle(ptr)",  // the bytes the change is applied to
+                  "CloseHandle(h5)",  // the bytes the change is applied to
                   "WritePrivateProfileStringA(boot loader, timeout, 0, C:\\Boot.Ini.tarnwick.tmp)",
                   "WritePrivateProfileStringA(boot loader, default, multi(0)disk(0)rdisk(0)partition(2)\\WINNT, "
                   "C:\\Boot.Ini.tarnwick.tmp)",
-                  "CloseHandle(ptr)",                           // the scratch copy read
-                  "FlushFileBuffers(ptr)", "CloseHandle(ptr)",  // the record written and flushed
-                  "MoveFileExA(C:\\Boot.Ini.record.tmp, C:\\Boot.Ini.record, 9)",
-                  "FlushFileBuffers(ptr)", "CloseHandle(ptr)",  // the scratch copy on the disk before the replace
+                  "CloseHandle(h6)",                          // the scratch copy read
+                  "FlushFileBuffers(h7)", "CloseHandle(h7)",  // the record written and flushed
+                  "MoveFileExA(C:\\Boot.Ini.record.tmp, C:\\Boot.Ini.record, 9)", "FlushFileBuffers(h8)",
+                  "CloseHandle(h8)",  // the scratch copy on the disk before the replace
                   // the old file kept aside until the swap is done, then deleted
                   "ReplaceFileA(C:\\Boot.Ini, C:\\Boot.Ini.tarnwick.tmp, C:\\Boot.Ini.tarnwick.old, 0, null, null)",
                   "DeleteFileA(C:\\Boot.Ini.tarnwick.old)",
-                  "OpenProcessToken(ptr, 40, ptr)",  // TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY
+                  "OpenProcessToken(h9, 40, ptr)",  // the current process; TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY
                   "LookupPrivilegeValueA(null, SeShutdownPrivilege, ptr)",
-                  "AdjustTokenPrivileges(ptr, 0, ptr, 0, null, null)", "CloseHandle(ptr)",  // the token
+                  "AdjustTokenPrivileges(h10, 0, ptr, 0, null, null)", "CloseHandle(h10)",  // the token
                   "ExitWindowsEx(2, 0)",
                   "Shell_NotifyIconA(1, ptr)"));  // NIM_MODIFY
   EXPECT_TRUE(seam::ShutdownPrivilegeEnabled()) << "the shutdown privilege alone, enabled";
@@ -202,7 +203,7 @@ TEST_F(MainFormChangeTest, WithoutTheFlagRestartIsRequestedDirectly) {
 
 TEST_F(MainFormChangeTest, ButtonAndMenuItemOfOneEntryDoTheSame) {
   StartOn();
-  seam::AnswerMessageBoxes(plat::IDCANCEL);
+  auto boxes = seam::AnswerMessageBoxes(plat::IDCANCEL);
   Press(form->Button3);
   Pick(form, "再起動:Microsoft Windows");
   ASSERT_EQ(seam::MessageBoxes().size(), 2u);
@@ -212,7 +213,7 @@ TEST_F(MainFormChangeTest, ButtonAndMenuItemOfOneEntryDoTheSame) {
 
 TEST_F(MainFormChangeTest, EmptyDisplayNameStillAsks) {
   StartOn(kWindowsXP, BootFileWith({"E0=x\"y\""}));
-  seam::AnswerMessageBoxes(plat::IDCANCEL);
+  auto boxes = seam::AnswerMessageBoxes(plat::IDCANCEL);
   Press(form->Button1);
   EXPECT_THAT(Texts(), ElementsAre("を起動します。よろしいですか。"));
 }
@@ -257,13 +258,13 @@ INSTANTIATE_TEST_SUITE_P(FirstOrSecondWrite, MainFormRefusedWriteTest, ::testing
 
 struct RestartFailure {
   const char* name;
-  void (*arrange)();
+  seam::Scope (*arrange)();
 };
 class MainFormRestartFailureTest : public MainFormChangeTest, public ::testing::WithParamInterface<RestartFailure> {};
 
 TEST_P(MainFormRestartFailureTest, IsLocatedAndLeavesTheChange) {
   StartOn();
-  GetParam().arrange();
+  const seam::Scope arranged = GetParam().arrange();
   Press(form->Button1);
   EXPECT_EQ(seam::PendingFailures(), 0);
   ASSERT_EQ(Texts().size(), 2u);  // the confirmation, then the error
@@ -273,12 +274,20 @@ TEST_P(MainFormRestartFailureTest, IsLocatedAndLeavesTheChange) {
   EXPECT_EQ(seam::OpenTokens(), 0);
   EXPECT_FALSE(seam::RestartRequested());
 }
-INSTANTIATE_TEST_SUITE_P(
-    Each, MainFormRestartFailureTest,
-    ::testing::Values(RestartFailure{"token", [] { seam::Fail<plat::OpenProcessToken>(); }},
-                      RestartFailure{"notAssigned", [] { seam::AnswerPrivilegeNotAssigned(); }},
-                      RestartFailure{"restart", [] { seam::Fail<plat::ExitWindowsEx>(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Each, MainFormRestartFailureTest,
+                         ::testing::Values(RestartFailure{"token",
+                                                          [] {
+                                                            seam::Fail<plat::OpenProcessToken>();
+                                                            return seam::Scope();
+                                                          }},
+                                           RestartFailure{"notAssigned",
+                                                          [] { return seam::AnswerPrivilegeNotAssigned(); }},
+                                           RestartFailure{"restart",
+                                                          [] {
+                                                            seam::Fail<plat::ExitWindowsEx>();
+                                                            return seam::Scope();
+                                                          }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // After a written change whose restart failed, another change must keep the first restore copy.
 TEST_F(MainFormChangeTest, SecondChangeAfterFailedRestartKeepsOriginalRestoreCopy) {
@@ -299,10 +308,10 @@ TEST_F(MainFormChangeTest, SecondChangeAfterFailedRestartKeepsOriginalRestoreCop
 TEST_F(MainFormChangeTest, ChoiceAfterACancelTakesAFreshCopy) {
   const std::string edited = kThreeEntries + "C:\\WIN98=\"Edited by hand\"\r\n";
   StartOn();
-  seam::AnswerMessageBoxes(plat::IDCANCEL);
+  auto boxes = seam::AnswerMessageBoxes(plat::IDCANCEL);
   Press(form->Button1);
   seam::PutFile(kBootIni, edited);
-  seam::AnswerMessageBoxes(plat::IDOK);
+  boxes = seam::AnswerMessageBoxes(plat::IDOK);
   Press(form->Button1);
   EXPECT_EQ(seam::FileBytes(kRestore), edited);
   StartAgain();
@@ -330,7 +339,7 @@ TEST_P(MainFormReadOnlyTest, RefusesTheChangeAndLaterStartsRunNormally) {
   ASSERT_EQ(arranged & kBootAttributes, kBootAttributes);
   form = Start();
   ASSERT_THAT(Texts(), IsEmpty());
-  seam::AnswerMessageBoxes(answer);
+  auto boxes = seam::AnswerMessageBoxes(answer);
   std::vector<std::string> expected;
   for (int choice = 0; choice < 2; ++choice) {
     Press(form->Button2);
@@ -441,52 +450,66 @@ TEST_F(MainFormSweepTest, EveryFailureOfTheCycleKeepsTheBootFileWhole) {
 // A call the change makes that has no row here fails the test.
 TEST_F(MainFormSweepTest, EveryFailableCallOfAChangeFromTheIconHasItsOutcome) {
   enum Outcome { Unchanged, WrittenNotRestarted, Restarted };
+  // A row names the calls it holds for by what they do: every call whose text starts with `call`
+  // or, with `after`, the first such call after the first call that starts with `after`.
   struct Row {
-    std::string op;
-    int nth;  // 0: every call of op
+    std::string call;
+    std::string after;
     Outcome outcome;
   };
   const std::vector<Row> table = {
       // The menu: no choice reaches the program.
-      {"CreatePopupMenu", 0, Unchanged},
-      {"AppendMenuA", 0, Unchanged},
-      {"TrackPopupMenu", 0, Unchanged},
+      {"CreatePopupMenu(", "", Unchanged},
+      {"AppendMenuA(", "", Unchanged},
+      {"TrackPopupMenu(", "", Unchanged},
       // The restore copy, the entry's name, the confirmation, the scratch copy with the two values,
       // the record and the replace: the boot file stays as it was, and so does nothing that a
       // later start acts on.
-      {"GetFileAttributesA", 3, Unchanged},  // the restore copy made writable
-      {"GetFileAttributesA", 14, Unchanged},  // the boot file's attributes, kept by the replace
-      {"GetFileAttributesA", 0, Restarted},  // looks for what an earlier run left: none is assumed
-      {"CopyFileA", 0, Unchanged},
-      {"SetFileAttributesA", 0, Unchanged},
+      {"GetFileAttributesA(C:\\Tools\\Boot.Ini.bak.tmp)", "CopyFileA(C:\\Boot.Ini, C:\\Tools\\Boot.Ini.bak.tmp,",
+       Unchanged},  // the restore copy made writable
+      // The boot file's attributes, kept by the replace: read once the scratch copy is open to be flushed.
+      {"GetFileAttributesA(C:\\Boot.Ini)", "CreateFileA(C:\\Boot.Ini.tarnwick.tmp, 1073741824,", Unchanged},
+      {"GetFileAttributesA(", "", Restarted},  // looks for what an earlier run left: none is assumed
+      {"CopyFileA(", "", Unchanged},
+      {"SetFileAttributesA(", "", Unchanged},
       // The record's attributes (hidden like the boot file): cleared before it is replaced, then set.
-      {"SetFileAttributesA", 1, Restarted},
-      {"SetFileAttributesA", 3, Restarted},
-      {"SetFileAttributesA", 4, Restarted},
-      {"MoveFileExA", 0, Unchanged},
-      {"GetPrivateProfileStringA", 0, Unchanged},
-      {"MessageBoxA", 0, Unchanged},
-      {"WritePrivateProfileStringA", 0, Unchanged},
-      {"CreateFileA", 0, Unchanged},
-      {"ReadFile", 0, Unchanged},
-      {"WriteFile", 0, Unchanged},
-      {"ReplaceFileA", 0, Unchanged},
+      {"SetFileAttributesA(C:\\Boot.Ini.record, ", "", Restarted},
+      {"MoveFileExA(", "", Unchanged},
+      {"GetPrivateProfileStringA(", "", Unchanged},
+      {"MessageBoxA(", "", Unchanged},
+      {"WritePrivateProfileStringA(", "", Unchanged},
+      {"CreateFileA(", "", Unchanged},
+      {"ReadFile(", "", Unchanged},
+      {"WriteFile(", "", Unchanged},
+      {"ReplaceFileA(", "", Unchanged},
       // The old file kept aside during the replace: one that stays is cleared by the next restore.
-      {"DeleteFileA", 0, Restarted},
+      {"DeleteFileA(", "", Restarted},
       // The privilege and the restart.
-      {"OpenProcessToken", 0, WrittenNotRestarted},
-      {"LookupPrivilegeValueA", 0, WrittenNotRestarted},
-      {"AdjustTokenPrivileges", 0, WrittenNotRestarted},
-      {"ExitWindowsEx", 0, WrittenNotRestarted},
+      {"OpenProcessToken(", "", WrittenNotRestarted},
+      {"LookupPrivilegeValueA(", "", WrittenNotRestarted},
+      {"AdjustTokenPrivileges(", "", WrittenNotRestarted},
+      {"ExitWindowsEx(", "", WrittenNotRestarted},
       // The tip.
-      {"Shell_NotifyIconA", 0, Restarted},
+      {"Shell_NotifyIconA(", "", Restarted},
   };
-  const auto outcomeOf = [&](const std::string& op, int nth) -> const Row* {
-    for (const auto& row : table)
-      if (row.op == op && row.nth == nth) return &row;
-    for (const auto& row : table)
-      if (row.op == op && row.nth == 0) return &row;
-    return nullptr;
+  const auto startsWith = [](const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; };
+  // The row of each call of a run: one with `after` before one without, the longer `call` first.
+  const auto rowsOf = [&](const std::vector<std::string>& run) {
+    std::vector<const Row*> rows(run.size(), nullptr);
+    for (std::size_t i = 0; i < run.size(); ++i)
+      for (const auto& row : table) {
+        if (!startsWith(run[i], row.call)) continue;
+        if (!row.after.empty()) {
+          const auto after =
+              std::find_if(run.begin(), run.end(), [&](const auto& c) { return startsWith(c, row.after); });
+          const auto first = std::find_if(after, run.end(), [&](const auto& c) { return startsWith(c, row.call); });
+          if (after == run.end() || first - run.begin() != static_cast<std::ptrdiff_t>(i)) continue;
+        }
+        const Row* held = rows[i];
+        if (!held || (held->after.empty() && (!row.after.empty() || row.call.size() > held->call.size())))
+          rows[i] = &row;
+      }
+    return rows;
   };
   // As the program receives it: the icon's callback message, whose handler reports what it raises.
   const auto chooseFromIcon = [](TMainForm* form) {
@@ -499,22 +522,24 @@ TEST_F(MainFormSweepTest, EveryFailableCallOfAChangeFromTheIconHasItsOutcome) {
   RecordAll(kFailable);
   chooseFromIcon(first);
   ASSERT_TRUE(seam::RestartRequested());
-  std::vector<std::pair<std::string, int>> calls;
+  const std::vector<std::string> run = seam::Calls();
+  const std::vector<const Row*> rows = rowsOf(run);
+  std::vector<std::pair<std::string, int>> calls;  // each call's function and count, to fail it alone
   std::map<std::string, int> seen;
-  std::set<std::string> used;
-  for (const auto& call : seam::Calls()) {
-    const std::string op = Op(call);
+  std::set<const Row*> used;
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    const std::string op = Op(run[i]);
     calls.emplace_back(op, ++seen[op]);
-    const Row* row = outcomeOf(op, seen[op]);
-    if (row) used.insert(row->op);
-    EXPECT_NE(row, nullptr) << call << " #" << seen[op] << " has no stated outcome";
+    used.insert(rows[i]);
+    EXPECT_NE(rows[i], nullptr) << run[i] << " has no stated outcome";
   }
-  for (const auto& row : table) EXPECT_TRUE(used.count(row.op)) << row.op << " is not called by the change";
+  for (const auto& row : table) EXPECT_TRUE(used.count(&row)) << row.call << " is not called by the change";
 
-  for (const auto& [op, nth] : calls) {
-    const Row* row = outcomeOf(op, nth);
+  for (std::size_t at = 0; at < run.size(); ++at) {
+    const Row* row = rows[at];
     if (!row) continue;
-    SCOPED_TRACE(op + " #" + std::to_string(nth));
+    const auto& [op, nth] = calls[at];
+    SCOPED_TRACE(run[at] + " (" + op + " #" + std::to_string(nth) + ")");
     Arrange(plat::FILE_ATTRIBUTE_ARCHIVE, {});
     TMainForm* form = Start();
     seam::Fail(op, nth);

@@ -57,13 +57,14 @@ class MainFormTest : public SeamTest {
   }
   // No boot file and an empty program folder; the program's file is a copy of the test program
   // there, and its loop ends once nothing is queued.
-  static void NoFilesOfOurs() {
+  void NoFilesOfOurs() {
     seam::EmptyFolder(kToolsFolder);
     seam::RemoveFile(kBootIni);
     seam::RemoveFile(kRecord);
-    seam::AnswerProgramFile(kExe);
-    seam::EndLoopWhenIdle();
+    FProgramFile = seam::AnswerProgramFile(kExe);
+    FLoop = seam::EndLoopWhenIdle();
   }
+  seam::Scope FProgramFile, FLoop;
   // The application as a start of the program finds it: the last one's forms went with it.
   static void NewApplication() {
     DoneApplication();
@@ -125,9 +126,9 @@ class MainFormTest : public SeamTest {
   }
   std::size_t FSeenTexts = 0;
 
-  // The shell refuses to add the icon (from now until Reset); the program's other calls reach it.
-  static void RefuseIconAdd() {
-    seam::Answer<plat::Shell_NotifyIconA>([](plat::DWORD message, plat::NOTIFYICONDATAA* data) -> plat::BOOL {
+  // The shell refuses to add the icon until the scope ends; the program's other calls reach it.
+  static seam::Scope RefuseIconAdd() {
+    return seam::Answer<plat::Shell_NotifyIconA>([](plat::DWORD message, plat::NOTIFYICONDATAA* data) -> plat::BOOL {
       if (message == plat::NIM_ADD) return plat::FALSE;
       return plat::real::Shell_NotifyIconA(message, data);
     });

@@ -104,7 +104,7 @@ class MainFormRestoreTest : public MainFormTest, public ::testing::WithParamInte
  protected:
   void SetUp() override {
     MainFormTest::SetUp();
-    seam::AnswerAnsiCodePage(GetParam().codePage);
+    FPage = seam::AnswerAnsiCodePage(GetParam().codePage);
     seam::Record<plat::ExitWindowsEx>();
     FSeenTexts = 0;
   }
@@ -121,6 +121,7 @@ class MainFormRestoreTest : public MainFormTest, public ::testing::WithParamInte
     seam::ReleaseNamedObjects();
     ChooseLanguage();  // the Japanese system again, for the tests that follow
   }
+  seam::Scope FPage;
 
   // A start on the sample file, then a change to the Windows 2000 entry whose restart did not end
   // the program (the seam's restart succeeds and no end of the session follows): the change is
@@ -240,8 +241,8 @@ TEST_P(MainFormRestoreTest, SecondStartOfTheSameInstallationSaysSoAndTouchesNoth
                        "GetPrivateProfileStringA", "WritePrivateProfileStringA", "CreateWindowExA"};
   for (const char* op : ops) seam::Record(op);
   seam::Record<plat::CreateMutexA>();
-  seam::WatchNotifyIcons();
-  seam::WatchNamedObjects();
+  auto icons = seam::WatchNotifyIcons();
+  auto objects = seam::WatchNamedObjects();
   EXPECT_EQ(RunTarnwick(), 0);
   MainForm = nullptr;
   AboutBox = nullptr;
@@ -266,7 +267,7 @@ TEST_P(MainFormRestoreTest, FirstStartHoldsTheObjectsUntilItEnds) {
   // A start without the master backup: the objects are looked at while its first-start message is open.
   seam::PutFile(kBootIni, kThreeEntries);
   int foundWhileRunning = 0;
-  seam::Answer<plat::MessageBoxA>([&](plat::HWND, plat::LPCSTR, plat::LPCSTR, plat::UINT) {
+  auto box = seam::Answer<plat::MessageBoxA>([&](plat::HWND, plat::LPCSTR, plat::LPCSTR, plat::UINT) {
     for (const std::string& name : {std::string(kResidentName), InstallationObjectName(kExe)}) {
       const plat::HANDLE second = plat::real::CreateMutexA(nullptr, plat::FALSE, name.c_str());
       foundWhileRunning += plat::real::GetLastError() == plat::ERROR_ALREADY_EXISTS;
@@ -274,7 +275,7 @@ TEST_P(MainFormRestoreTest, FirstStartHoldsTheObjectsUntilItEnds) {
     }
     return plat::IDOK;
   });
-  seam::WatchNamedObjects();
+  auto objects = seam::WatchNamedObjects();
   EXPECT_EQ(RunTarnwick(), 0);
   MainForm = nullptr;
   AboutBox = nullptr;
@@ -306,7 +307,7 @@ TEST_P(MainFormRestoreTest, ObjectThatCannotBeMade) {
     seam::ReleaseNamedObjects();
     if (c.heldUnderThePlainName) seam::HoldNamedObject("Tarnwick2000.Resident");
     seam::Record<plat::CreateMutexA, plat::CreateWindowExA>();
-    seam::WatchNotifyIcons();
+    auto icons = seam::WatchNotifyIcons();
     seam::Fail<plat::CreateMutexA>(1, c.error);
     EXPECT_EQ(RunTarnwick(), 0);
     MainForm = nullptr;

@@ -48,7 +48,8 @@ TEST_F(MainFormTest, StoredLayoutOfTheMainWindow) {
 // terminated and a second Run() would dispatch nothing, so the close would never be handled.
 TEST_F(MainFormTest, MainWindowStaysHiddenWhileTheLoopRuns) {
   seam::Record<plat::ShowWindow, plat::PostQuitMessage>();
-  seam::RunAtIdle({[] { plat::PostMessageA(MainForm->Handle(), plat::WM_SYSCOMMAND, plat::SC_CLOSE, 0); }});
+  auto steps =
+      seam::RunAtIdle({[] { plat::PostMessageA(MainForm->Handle(), plat::WM_SYSCOMMAND, plat::SC_CLOSE, 0); }});
   TMainForm* form = StartWithBootFile(kThreeEntries);
   EXPECT_FALSE(seam::LoopEndedIdle()) << "the close did not end the loop";
   EXPECT_TRUE(Application->Terminated());
@@ -61,11 +62,11 @@ TEST_F(MainFormTest, MainWindowStaysHiddenWhileTheLoopRuns) {
 TEST_F(MainFormTest, CloseBoxOfTheShownWindowEndsTheProgram) {
   bool shown = false;
   seam::Record<plat::PostQuitMessage>();
-  seam::RunAtIdle({[] { MainForm->miReboot->Click(); },
-                   [&] {
-                     shown = plat::real::IsWindowVisible(MainForm->Handle());
-                     plat::PostMessageA(MainForm->Handle(), plat::WM_SYSCOMMAND, plat::SC_CLOSE, 0);
-                   }});
+  auto steps = seam::RunAtIdle({[] { MainForm->miReboot->Click(); },
+                                [&] {
+                                  shown = plat::real::IsWindowVisible(MainForm->Handle());
+                                  plat::PostMessageA(MainForm->Handle(), plat::WM_SYSCOMMAND, plat::SC_CLOSE, 0);
+                                }});
   seam::PutFile(kBootIni, kThreeEntries);
   seam::PutFile(kMaster, kThreeEntries);
   StartTarnwick();  // not Start(): the window was shown, and closing the main window only ends the loop

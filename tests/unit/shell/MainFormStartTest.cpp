@@ -206,11 +206,11 @@ TEST_F(MainFormTest, ShellCommandsUseTheirWindowsAndTheProgramsNames) {
   EXPECT_TRUE(Holds(*bytes, "Tarnwick 2000"));
 
   std::vector<std::pair<plat::HWND, std::string>> opened;
-  seam::Answer<plat::ShellExecuteA>([&](plat::HWND owner, plat::LPCSTR, plat::LPCSTR file, plat::LPCSTR,
-                                        plat::LPCSTR, int) {
-    opened.push_back({owner, file ? file : "(null)"});
-    return reinterpret_cast<plat::HINSTANCE>(static_cast<plat::UINT_PTR>(33));
-  });
+  auto open = seam::Answer<plat::ShellExecuteA>(
+      [&](plat::HWND owner, plat::LPCSTR, plat::LPCSTR file, plat::LPCSTR, plat::LPCSTR, int) {
+        opened.push_back({owner, file ? file : "(null)"});
+        return reinterpret_cast<plat::HINSTANCE>(static_cast<plat::UINT_PTR>(33));
+      });
   form->Bootini1->Click();
   form->N3->Click();
   ASSERT_EQ(opened.size(), 2u);

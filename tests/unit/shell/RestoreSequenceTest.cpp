@@ -43,6 +43,8 @@ class RestoreSequenceTest : public MainFormTest {
   TMainForm* form = nullptr;
   using MainFormTest::NewApplication;
   using MainFormTest::RefuseIconAdd;
+  // How the boxes are answered, and what else a row sets until it ends.
+  seam::Scope boxes, row;
   // The icon's menu as its next opening shows it.
   std::vector<std::string> MenuAsOpened() {
     form->IconRBPopup->OnPopup(form->IconRBPopup);
@@ -69,7 +71,7 @@ class RestoreSequenceTest : public MainFormTest {
   // succeeds, and no end of the session follows: a choice with OK leaves the change pending, as a
   // refused restart does.
   void Choose(int answer) {
-    seam::AnswerMessageBoxes(answer);
+    boxes = seam::AnswerMessageBoxes(answer);
     Pick(form, kChooseWin2000);
   }
   void Restart() { form = StartAgain(); }
@@ -92,7 +94,7 @@ class RestoreSequenceTest : public MainFormTest {
   // The next start of another installation of the machine, with its own folder and copies.
   void PickOnForm(const std::string& caption) { Pick(form, caption); }
   void RestartAs(const std::string& exe) {
-    seam::AnswerProgramFile(exe);
+    FProgramFile = seam::AnswerProgramFile(exe);
     form = StartAgain();
   }
 };
@@ -291,7 +293,7 @@ std::vector<Sequence> Sequences() {
        kThreeEntries,
        [](T& t) {
          t.Choose(plat::IDOK);
-         T::RefuseIconAdd();
+         t.row = T::RefuseIconAdd();
          t.Restart();
          EXPECT_FALSE(seam::FileExists(kRestore));
        },
@@ -451,7 +453,7 @@ std::vector<Sequence> Sequences() {
          seam::PutFile(kOtherFolder + "Boot.Ini.master.bak", kThreeEntries);
          t.RestartAs(kOtherExe);
          T::ExpectWhole({kThreeEntries});
-         seam::AnswerMessageBoxes(plat::IDOK);
+         t.boxes = seam::AnswerMessageBoxes(plat::IDOK);
          t.PickOnForm("再起動:Microsoft Windows XP Professional");
          t.RestartAs(kExe);
          T::ExpectWhole({kThreeEntries});
@@ -491,11 +493,12 @@ std::vector<Sequence> Sequences() {
        kThreeEntries,
        [](T& t) {
          bool edited = false;
-         seam::Watch<plat::MessageBoxA>([&edited](auto&&...) {
-           if (!std::exchange(edited, true)) seam::PutFile(kBootIni, kThreeEntries + kAdded);
-         });
-         t.Choose(plat::IDOK);
-         seam::Watch<plat::MessageBoxA>(nullptr);
+         {
+           const auto edit = seam::Watch<plat::MessageBoxA>([&edited](auto&&...) {
+             if (!std::exchange(edited, true)) seam::PutFile(kBootIni, kThreeEntries + kAdded);
+           });
+           t.Choose(plat::IDOK);
+         }
          EXPECT_TRUE(edited);
          t.Restart();
        },

@@ -55,7 +55,7 @@ class StartupShortcut : public SeamAppTest {
   }
   void Watch() {
     Application->SetTitle(kTitle);
-    seam::WatchShellLinks();
+    FLinks = seam::WatchShellLinks();
     seam::Record<plat::SHGetSpecialFolderLocation, plat::SHGetPathFromIDListA, plat::CoTaskMemFree,
                  plat::CoInitialize, plat::CoUninitialize, plat::CoCreateInstance>();
   }
@@ -68,7 +68,7 @@ class StartupShortcut : public SeamAppTest {
   void SetStartupFolder(const std::string& folder) {
     FStartup = folder;
     seam::EmptyFolder(folder + "\\");
-    seam::Answer<plat::SHGetPathFromIDListA>([folder](const plat::ITEMIDLIST* list, plat::LPSTR path) {
+    FFolderAnswer = seam::Answer<plat::SHGetPathFromIDListA>([folder](const plat::ITEMIDLIST* list, plat::LPSTR path) {
       if (!plat::real::SHGetPathFromIDListA(list, path)) return plat::FALSE;  // the list must still be one
       folder.copy(path, plat::MAX_PATH - 1);
       path[std::min<std::size_t>(folder.size(), plat::MAX_PATH - 1)] = 0;
@@ -89,6 +89,7 @@ class StartupShortcut : public SeamAppTest {
   plat::HWND MainWindow = nullptr;
   std::string FStartup;
   int FRow = 0;
+  seam::Scope FLinks, FFolderAnswer;
 };
 
 TEST(StartupShortcut_LinkName, ReplacesOnlyTheLastExtensionOfTheFileName) {
@@ -113,15 +114,13 @@ TEST_F(StartupShortcut, SavesTheLinkWithTheThreeFieldsAndReleasesEverything) {
   EXPECT_THAT(Notices(), ElementsAre("スタートアップに登録しました。"));
 
   const std::string link = Path("スタートアップ\\Tarnwick.lnk");
-  EXPECT_THAT(ShellCalls(), ElementsAre("SHGetSpecialFolderLocation(ptr, 7, ptr)", "SHGetPathFromIDListA(ptr, buffer)",
-                                        "CoTaskMemFree(ptr)", "CoInitialize(null)",
-                                        "CoCreateInstance(value, null, 1, value, ptr)",
-                                        "IShellLinkA::QueryInterface(IID_IPersistFile)",
-                                        "IShellLinkA::SetPath(D:\\Tools\\Tarnwick.exe)",
-                                        "IShellLinkA::SetDescription(Tarnwick 2000)",
-                                        "IShellLinkA::SetWorkingDirectory(D:\\Tools\\)",
-                                        "IPersistFile::Save(" + link + ", 1)", "IPersistFile::Release()",
-                                        "IShellLinkA::Release()", "CoUninitialize()"));
+  EXPECT_THAT(ShellCalls(),
+              ElementsAre("SHGetSpecialFolderLocation(h1, 7, ptr)", "SHGetPathFromIDListA(ptr, buffer)",
+                          "CoTaskMemFree(ptr)", "CoInitialize(null)", "CoCreateInstance(value, null, 1, value, ptr)",
+                          "IShellLinkA::QueryInterface(IID_IPersistFile)",
+                          "IShellLinkA::SetPath(D:\\Tools\\Tarnwick.exe)", "IShellLinkA::SetDescription(Tarnwick 2000)",
+                          "IShellLinkA::SetWorkingDirectory(D:\\Tools\\)", "IPersistFile::Save(" + link + ", 1)",
+                          "IPersistFile::Release()", "IShellLinkA::Release()", "CoUninitialize()"));
   ASSERT_EQ(seam::ShellLinks().size(), 1u) << "a shell link object, asked for its IShellLinkA";
   EXPECT_THAT(seam::ShellLinks()[0].savedAs, ElementsAre(link));
   const seam::ReadBack back = seam::ReadLink(link);

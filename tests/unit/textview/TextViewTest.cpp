@@ -30,7 +30,7 @@ class TextViewTest : public SeamTest {
  protected:
   void SetUp() override {
     SeamTest::SetUp();
-    seam::WatchGdi();
+    FGdi = seam::WatchGdi();
     const plat::SIZE cell = seam::TextExtent(kFace, kHeight, "X");
     cellWidth = cell.cx;
     cellHeight = cell.cy;
@@ -73,8 +73,8 @@ class TextViewTest : public SeamTest {
   void Send(plat::UINT msg, plat::WPARAM wParam) { plat::SendMessageA(Hwnd(), msg, wParam, 0); }
   // The whole client area is invalid, as when the view is uncovered.
   void Paint() {
-    seam::WatchDrawing();
-    seam::WatchBlits();
+    FDrawing = seam::WatchDrawing();
+    FBlits = seam::WatchBlits();
     plat::real::InvalidateRect(Hwnd(), nullptr, plat::FALSE);
     plat::SendMessageA(Hwnd(), plat::WM_PAINT, 0, 0);
   }
@@ -91,6 +91,7 @@ class TextViewTest : public SeamTest {
   int cellWidth = 0;
   int cellHeight = 0;
   std::unique_ptr<TTextView> view;
+  seam::Scope FGdi, FDrawing, FBlits;
 };
 
 TEST_F(TextViewTest, FirstSizeMeasuresTheCellAndSetsBothRanges) {
@@ -135,7 +136,7 @@ TEST_F(TextViewTest, SameTopLineDoesNothingButAClampedOneRepaints) {
   view->SetTopLine(80);
   EXPECT_THAT(seam::Calls(), IsEmpty());
   view->SetTopLine(95);
-  EXPECT_THAT(seam::Calls(), ElementsAre("SetScrollPos(ptr, 1, 80, 1)", "InvalidateRect(ptr, null, 0)"));
+  EXPECT_THAT(seam::Calls(), ElementsAre("SetScrollPos(h1, 1, 80, 1)", "InvalidateRect(h1, null, 0)"));
   EXPECT_EQ(ScrollBar(plat::SB_VERT).pos, 80);
 }
 

@@ -37,7 +37,7 @@ class TrayIconTest : public SeamAppTest {
  protected:
   void SetUp() override {
     SeamAppTest::SetUp();
-    seam::WatchNotifyIcons();
+    FIcons = seam::WatchNotifyIcons();
     Owner = std::make_unique<TWinControl>(nullptr);
     Red.LoadFromImage(Picture('1'));
     Green.LoadFromImage(Picture('2'));
@@ -80,6 +80,7 @@ class TrayIconTest : public SeamAppTest {
 
   std::unique_ptr<TWinControl> Owner;
   TIcon Red, Green;
+  seam::Scope FIcons;
 };
 
 using TrayIcon_IconID = TrayIconTest;
@@ -502,16 +503,17 @@ class TrayIcon_AddTries : public TrayIcon_TaskbarCreated {
  protected:
   void SetUp() override {
     TrayIcon_TaskbarCreated::SetUp();
-    seam::Answer<plat::Shell_NotifyIconA>([this](plat::DWORD message, plat::NOTIFYICONDATAA* data) -> plat::BOOL {
-      if (message == plat::NIM_ADD && Refusing) return plat::FALSE;
-      return plat::real::Shell_NotifyIconA(message, data);
-    });
-    seam::Watch<plat::SetTimer>(
+    FRefusal =
+        seam::Answer<plat::Shell_NotifyIconA>([this](plat::DWORD message, plat::NOTIFYICONDATAA* data) -> plat::BOOL {
+          if (message == plat::NIM_ADD && Refusing) return plat::FALSE;
+          return plat::real::Shell_NotifyIconA(message, data);
+        });
+    FRefusal += seam::Watch<plat::SetTimer>(
         [this](plat::UINT_PTR result, plat::HWND window, plat::UINT_PTR id, plat::UINT ms, void*) {
           Timers.push_back("SetTimer " + std::to_string(id) + " " + std::to_string(ms) + Where(window) +
                            (result ? "" : " failed"));
         });
-    seam::Watch<plat::KillTimer>([this](plat::BOOL result, plat::HWND window, plat::UINT_PTR id) {
+    FRefusal += seam::Watch<plat::KillTimer>([this](plat::BOOL result, plat::HWND window, plat::UINT_PTR id) {
       Timers.push_back("KillTimer " + std::to_string(id) + Where(window) + (result ? "" : " found none"));
     });
   }
@@ -537,6 +539,7 @@ class TrayIcon_AddTries : public TrayIcon_TaskbarCreated {
 
   bool Refusing = false;
   std::vector<std::string> Timers;
+  seam::Scope FRefusal;
 };
 
 const std::string kRefusedAdd = "ADD 1 flags 7 tip TipHelp refused";
@@ -583,7 +586,7 @@ TEST_F(TrayIcon_AddTries, EveryTickTriesTheAddAgainUntilItIsAcceptedOrTheLastIsR
 
 // The ticks come from a real timer through the message loop (made short here).
 TEST_F(TrayIcon_AddTries, TheTimersOwnTicksAddTheIcon) {
-  seam::Answer<plat::SetTimer>([](plat::HWND window, plat::UINT_PTR id, plat::UINT, void* procedure) {
+  auto shortTimer = seam::Answer<plat::SetTimer>([](plat::HWND window, plat::UINT_PTR id, plat::UINT, void* procedure) {
     return plat::real::SetTimer(window, id, 20, procedure);
   });
   TTrayIcon* icon = LoadedRefused();
@@ -684,7 +687,7 @@ class TrayIcon_CallbackTable : public TrayIconTest {
     auto* item = new TMenuItem(Owner.get());
     item->Caption = "item";
     Menu->Items()->Add(item);
-    seam::Answer<plat::GetCursorPos>([](plat::POINT* point) {
+    FCursor = seam::Answer<plat::GetCursorPos>([](plat::POINT* point) {
       *point = {30, 40};
       return plat::TRUE;
     });
@@ -702,6 +705,7 @@ class TrayIcon_CallbackTable : public TrayIconTest {
 
   TTrayIcon* Icon = nullptr;
   TPopupMenu* Menu = nullptr;
+  seam::Scope FCursor;
   std::vector<std::string> Events;
 };
 
@@ -758,12 +762,14 @@ TEST_F(TrayIcon_CallbackTable, MenuOpensAfterTheApplicationComesForwardAndItsMes
   Icon->RBPopupMenu = Menu;
   plat::PostMessageA(Application->Handle(), plat::WM_NULL, 0, 0);
   bool queueEmptyWhenShown = false;
-  seam::Watch<plat::TrackPopupMenu>([&](plat::BOOL, plat::HMENU, plat::UINT, int, int, int, plat::HWND, const plat::RECT*) {
-    plat::MSG pending{};
-    queueEmptyWhenShown = !plat::real::PeekMessageA(&pending, nullptr, 0, 0, plat::PM_NOREMOVE);
-  });
+  auto shown = seam::Watch<plat::TrackPopupMenu>(
+      [&](plat::BOOL, plat::HMENU, plat::UINT, int, int, int, plat::HWND, const plat::RECT*) {
+        plat::MSG pending{};
+        queueEmptyWhenShown = !plat::real::PeekMessageA(&pending, nullptr, 0, 0, plat::PM_NOREMOVE);
+      });
   std::vector<plat::HWND> forward;
-  seam::Watch<plat::SetForegroundWindow>([&](plat::BOOL, plat::HWND window) { forward.push_back(window); });
+  auto forwarded =
+      seam::Watch<plat::SetForegroundWindow>([&](plat::BOOL, plat::HWND window) { forward.push_back(window); });
   seam::Record<plat::GetCursorPos, plat::SetForegroundWindow, plat::TrackPopupMenu>();
   Send(0x204);
   EXPECT_TRUE(queueEmptyWhenShown);

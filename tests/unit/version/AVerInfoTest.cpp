@@ -35,9 +35,10 @@ class AVerInfo : public SeamTest {
   void SetUp() override {
     SeamTest::SetUp();
     FExe = Path("Tarnwick.exe");
-    seam::AnswerProgramFile(FExe);  // its resource says 0.3.3.9
+    FProgram = seam::AnswerProgramFile(FExe);  // its resource says 0.3.3.9
   }
   std::string FExe;
+  seam::Scope FProgram;
 };
 
 TEST_F(AVerInfo, ReadsTheFourUnsignedPartsOfTheProgramsFileVersion) {
@@ -46,7 +47,8 @@ TEST_F(AVerInfo, ReadsTheFourUnsignedPartsOfTheProgramsFileVersion) {
     bool own;  // the program's own resource, not a block of the test's
   };
   for (Case c : {Case{0, 3, 3, 9, true}, Case{65535, 0, 40000, 32768, false}}) {
-    if (!c.own) seam::AnswerVersionInfo(FExe, seam::VersionBlock(c.major, c.minor, c.release, c.build));
+    seam::Scope block;
+    if (!c.own) block = seam::AnswerVersionInfo(FExe, seam::VersionBlock(c.major, c.minor, c.release, c.build));
     TAVerInfo info(nullptr);
     EXPECT_EQ(info.GetMajor(), c.major);
     EXPECT_EQ(info.GetMinor(), c.minor);
@@ -58,7 +60,7 @@ TEST_F(AVerInfo, ReadsTheFourUnsignedPartsOfTheProgramsFileVersion) {
 TEST_F(AVerInfo, ReadsTheResourceAfreshOnEveryCallAndFromTheModuleOnceOneIsSet) {
   TAVerInfo info(nullptr);
   EXPECT_EQ(info.GetBuild(), 9);
-  seam::AnswerVersionInfo(FExe, seam::VersionBlock(0, 3, 3, 10));
+  auto tenth = seam::AnswerVersionInfo(FExe, seam::VersionBlock(0, 3, 3, 10));
   EXPECT_EQ(info.GetBuild(), 10);
 
   // A module of its own: the test program's image, whose file says 2.1.0.7 here.
@@ -68,7 +70,7 @@ TEST_F(AVerInfo, ReadsTheResourceAfreshOnEveryCallAndFromTheModuleOnceOneIsSet) 
   const std::string file = name;
   ASSERT_NE(file, FExe);
   const std::string block = seam::VersionBlock(2, 1, 0, 7);
-  seam::AnswerVersionInfo(file, block);
+  auto own = seam::AnswerVersionInfo(file, block);
   TForm form(nullptr);
   auto* owned = new TAVerInfo(&form);
   owned->SetHModule(module);
@@ -76,7 +78,7 @@ TEST_F(AVerInfo, ReadsTheResourceAfreshOnEveryCallAndFromTheModuleOnceOneIsSet) 
                plat::VerQueryValueA>();
   EXPECT_EQ(owned->GetMajor(), 2);
   EXPECT_THAT(seam::Calls(),
-              ElementsAre("GetModuleFileNameA(ptr, buffer, 260)", "GetFileVersionInfoSizeA(" + file + ", ptr)",
+              ElementsAre("GetModuleFileNameA(h1, buffer, 260)", "GetFileVersionInfoSizeA(" + file + ", ptr)",
                           "GetFileVersionInfoA(" + file + ", 0, " + std::to_string(block.size()) + ", ptr)",
                           "VerQueryValueA(ptr, \\, ptr, ptr)"));
 }
@@ -84,30 +86,41 @@ TEST_F(AVerInfo, ReadsTheResourceAfreshOnEveryCallAndFromTheModuleOnceOneIsSet) 
 TEST_F(AVerInfo, FailuresRaiseTheirTextsInOrder) {
   struct Case {
     const char* name;
-    std::function<void(const std::string& exe)> arrange;
+    std::function<seam::Scope(const std::string& exe)> arrange;
     int type;
     const char* message;
   };
-  const auto noResource = [](const std::string& exe) { seam::PutFile(exe, "no program here"); };
+  const auto noResource = [](const std::string& exe) {
+    seam::PutFile(exe, "no program here");
+    return seam::Scope();
+  };
   const Case cases[] = {
       {"no resource", noResource, vtMajor, "FAILED(VER) 'GetFileVersionInfoSize'"},
       {"no resource, bad type", noResource, 4, "FAILED(VER) 'GetFileVersionInfoSize'"},
-      {"read fails", [](const std::string&) { seam::Fail<plat::GetFileVersionInfoA>(); }, vtMajor,
-       "FAILED(VER) 'GetFileVersionInfo'"},
-      {"query fails", [](const std::string&) { seam::Fail<plat::VerQueryValueA>(); }, vtBuild,
-       "FAILED(VER) 'VerQueryValue'"},
+      {"read fails",
+       [](const std::string&) {
+         seam::Fail<plat::GetFileVersionInfoA>();
+         return seam::Scope();
+       },
+       vtMajor, "FAILED(VER) 'GetFileVersionInfo'"},
+      {"query fails",
+       [](const std::string&) {
+         seam::Fail<plat::VerQueryValueA>();
+         return seam::Scope();
+       },
+       vtBuild, "FAILED(VER) 'VerQueryValue'"},
       {"root without fixed block",
-       [](const std::string& exe) { seam::AnswerVersionInfo(exe, seam::VersionBlockWithoutFixedInfo()); }, vtMinor,
-       "FAILED(VER) 'VerQueryValue'"},
+       [](const std::string& exe) { return seam::AnswerVersionInfo(exe, seam::VersionBlockWithoutFixedInfo()); },
+       vtMinor, "FAILED(VER) 'VerQueryValue'"},
       {"fixed block cut short",
-       [](const std::string& exe) { seam::AnswerVersionInfo(exe, seam::VersionBlock(0, 3, 3, 9, 20)); }, vtMajor,
+       [](const std::string& exe) { return seam::AnswerVersionInfo(exe, seam::VersionBlock(0, 3, 3, 9, 20)); }, vtMajor,
        "FAILED(VER) 'VerQueryValue'"},
-      {"bad type", [](const std::string&) {}, 4, "FAILED(VER) 'wrong VersionType'"},
-      {"negative type", [](const std::string&) {}, -1, "FAILED(VER) 'wrong VersionType'"},
+      {"bad type", [](const std::string&) { return seam::Scope(); }, 4, "FAILED(VER) 'wrong VersionType'"},
+      {"negative type", [](const std::string&) { return seam::Scope(); }, -1, "FAILED(VER) 'wrong VersionType'"},
   };
   for (const Case& c : cases) {
     SetUp();
-    c.arrange(FExe);
+    const seam::Scope arranged = c.arrange(FExe);
     TAVerInfo info(nullptr);
     EXPECT_EQ(Message([&] { info.GetVersion(static_cast<VersionType>(c.type)); }), c.message) << c.name;
   }
@@ -126,13 +139,14 @@ TEST_F(AVerInfo, AModuleHandleThatNamesNoModuleEndsTheProgramWithTheAssertion) {
 TEST_F(AVerInfo, AModuleNameCutShortIsTheSameFailure) {
   const auto module = reinterpret_cast<plat::HMODULE>(0x7000);
   const std::string longName = "C:\\" + std::string(250, 'd') + "\\Helper.dll";
-  seam::Answer<plat::GetModuleFileNameA>([module, longName](plat::HMODULE asked, plat::LPSTR name, plat::DWORD size) {
-    if (asked != module) return plat::real::GetModuleFileNameA(asked, name, size);
-    std::memcpy(name, longName.data(), size);
-    return size;
-  });
-  seam::AnswerVersionInfo(longName.substr(0, plat::MAX_PATH), seam::VersionBlock(2, 0, 0, 0));
-  seam::AnswerVersionInfo(longName.substr(0, plat::MAX_PATH - 1), seam::VersionBlock(2, 0, 0, 0));
+  auto name = seam::Answer<plat::GetModuleFileNameA>(
+      [module, longName](plat::HMODULE asked, plat::LPSTR name, plat::DWORD size) {
+        if (asked != module) return plat::real::GetModuleFileNameA(asked, name, size);
+        std::memcpy(name, longName.data(), size);
+        return size;
+      });
+  auto whole = seam::AnswerVersionInfo(longName.substr(0, plat::MAX_PATH), seam::VersionBlock(2, 0, 0, 0));
+  auto cut = seam::AnswerVersionInfo(longName.substr(0, plat::MAX_PATH - 1), seam::VersionBlock(2, 0, 0, 0));
   TForm form(nullptr);
   auto* info = new TAVerInfo(&form);
   info->SetHModule(module);
