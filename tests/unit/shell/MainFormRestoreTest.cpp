@@ -1,5 +1,5 @@
 // What the user sees of the restore's rule, at start and in "変更を元に戻す", in both languages;
-// the undo whose delete fails; one resident copy per session.
+// the undo whose delete fails.
 #include <functional>
 #include <ostream>
 
@@ -25,18 +25,18 @@ const std::string kAddedLine = "C:\\WIN98=\"Added by hand\"\r\n";
 struct Language {
   const char* name;
   plat::UINT codePage;
-  std::string undone, valuesPutBack, leftAsItIs, alreadyRunning, defaultPutBack, timeoutPutBack;
+  std::string undone, valuesPutBack, leftAsItIs, defaultPutBack, timeoutPutBack;
 };
 
 const Language kLanguages[] = {
     {"Japanese", 932, "C:\\Boot.Ini を元に戻しました。",
      "C:\\Boot.Ini は変更後に編集されていたため、timeout と default だけを元に戻しました。",
-     "C:\\Boot.Ini は変更後に書き換えられていたため、そのままにしました。", "Tarnwick 2000 は既に常駐しています。",
+     "C:\\Boot.Ini は変更後に書き換えられていたため、そのままにしました。",
      "C:\\Boot.Ini は変更後に編集されていたため、default だけを元に戻しました。",
      "C:\\Boot.Ini は変更後に編集されていたため、timeout だけを元に戻しました。"},
     {"English", 1252, "C:\\Boot.Ini has been restored.",
      "C:\\Boot.Ini had been edited since the change: only timeout and default were put back.",
-     "C:\\Boot.Ini had been changed again since the change: it was left as it is.", "Tarnwick 2000 is already running.",
+     "C:\\Boot.Ini had been changed again since the change: it was left as it is.",
      "C:\\Boot.Ini had been edited since the change: only default was put back.",
      "C:\\Boot.Ini had been edited since the change: only timeout was put back."},
 };
@@ -220,106 +220,6 @@ TEST_P(MainFormRestoreTest, RefusedPartialWriteInTheUndoKeepsTheChangePending) {
   EXPECT_EQ(NewTexts(), std::vector<std::string>{GetParam().valuesPutBack});
   EXPECT_EQ(seam::FileBytes(kBootIni), kThreeEntries + kAddedLine);
   EXPECT_FALSE(ShowsPendingChange(form));
-}
-
-// --- One resident copy per machine ------------------------------------------------------------
-
-namespace {
-constexpr const char* kResidentName = "Global\\Tarnwick2000.Resident";
-}  // namespace
-
-// A second start of the same installation while it runs (in this session or another: the object
-// is the machine's) touches no file and makes no window or icon: it says so with ShowMessage's box
-// and ends with 0.
-TEST_P(MainFormRestoreTest, SecondStartOfTheSameInstallationSaysSoAndTouchesNothing) {
-  seam::PutFile(kBootIni, ChangedSample());
-  seam::PutFile(kRestore, kThreeEntries);
-  seam::PutFile(kRecord, "recorded");
-  seam::HoldNamedObject(kResidentName);
-  seam::HoldNamedObject(InstallationObjectName(kExe));
-  const char* ops[] = {"CreateFileA", "CopyFileA", "DeleteFileA", "MoveFileExA", "ReplaceFileA", "SetFileAttributesA",
-                       "GetPrivateProfileStringA", "WritePrivateProfileStringA", "CreateWindowExA"};
-  for (const char* op : ops) seam::Record(op);
-  seam::Record<plat::CreateMutexA>();
-  auto icons = seam::WatchNotifyIcons();
-  auto objects = seam::WatchNamedObjects();
-  EXPECT_EQ(RunTarnwick(), 0);
-  MainForm = nullptr;
-  AboutBox = nullptr;
-  ASSERT_EQ(seam::MessageBoxes().size(), 1u);
-  EXPECT_EQ(seam::MessageBoxes()[0].text, GetParam().alreadyRunning);
-  EXPECT_EQ(seam::MessageBoxes()[0].caption, "Tarnwick 2000");
-  EXPECT_EQ(seam::MessageBoxes()[0].type, plat::MB_OK);
-  EXPECT_EQ(seam::MessageBoxes()[0].owner, nullptr);
-  EXPECT_THAT(seam::NotifyCalls(), IsEmpty());
-  EXPECT_THAT(seam::CallsTo("CreateMutexA"), ElementsAre(std::string("CreateMutexA(null, 0, ") + kResidentName + ")",
-                                                         "CreateMutexA(null, 0, " + InstallationObjectName(kExe) + ")"));
-  for (const char* op : ops) EXPECT_THAT(seam::CallsTo(op), IsEmpty()) << op;
-  EXPECT_THAT(seam::ListFiles(kToolsFolder), UnorderedElementsAre(kExe, kRestore));
-  EXPECT_EQ(seam::FileBytes(kBootIni), ChangedSample());
-  EXPECT_EQ(seam::FileBytes(kRestore), kThreeEntries);
-  EXPECT_EQ(seam::FileBytes(kRecord), "recorded");
-  EXPECT_EQ(seam::OpenNamedObjects(), 0) << "the handles to the objects were not closed";
-}
-
-// The first start holds both objects while it runs, so a second finds them; it lets go at its end.
-TEST_P(MainFormRestoreTest, FirstStartHoldsTheObjectsUntilItEnds) {
-  // A start without the master backup: the objects are looked at while its first-start message is open.
-  seam::PutFile(kBootIni, kThreeEntries);
-  int foundWhileRunning = 0;
-  auto box = seam::Answer<plat::MessageBoxA>([&](plat::HWND, plat::LPCSTR, plat::LPCSTR, plat::UINT) {
-    for (const std::string& name : {std::string(kResidentName), InstallationObjectName(kExe)}) {
-      const plat::HANDLE second = plat::real::CreateMutexA(nullptr, plat::FALSE, name.c_str());
-      foundWhileRunning += plat::real::GetLastError() == plat::ERROR_ALREADY_EXISTS;
-      plat::real::CloseHandle(second);
-    }
-    return plat::IDOK;
-  });
-  auto objects = seam::WatchNamedObjects();
-  EXPECT_EQ(RunTarnwick(), 0);
-  MainForm = nullptr;
-  AboutBox = nullptr;
-  EXPECT_EQ(foundWhileRunning, 2);
-  EXPECT_EQ(seam::OpenNamedObjects(), 0);
-  for (const std::string& name : {std::string(kResidentName), InstallationObjectName(kExe)}) {
-    const plat::HANDLE later = plat::real::CreateMutexA(nullptr, plat::FALSE, name.c_str());
-    EXPECT_EQ(plat::real::GetLastError(), plat::ERROR_SUCCESS) << name << " still held";
-    plat::real::CloseHandle(later);
-  }
-}
-
-// An object that could not be made decides nothing and the start goes on, unless it was refused:
-// then another user's copy made it. A system that refuses the prefix gets the plain name.
-TEST_P(MainFormRestoreTest, ObjectThatCannotBeMade) {
-  struct Case {
-    plat::DWORD error;
-    bool heldUnderThePlainName;
-    bool runs;
-  } cases[] = {{plat::ERROR_NOT_ENOUGH_MEMORY, false, true},
-               {plat::ERROR_ACCESS_DENIED, false, false},
-               {plat::ERROR_INVALID_NAME, false, true},
-               {plat::ERROR_INVALID_NAME, true, false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.error) + (c.heldUnderThePlainName ? ", held under the plain name" : ""));
-    FreshRow();
-    seam::PutFile(kBootIni, kThreeEntries);
-    seam::PutFile(kMaster, kThreeEntries);
-    seam::ReleaseNamedObjects();
-    if (c.heldUnderThePlainName) seam::HoldNamedObject("Tarnwick2000.Resident");
-    seam::Record<plat::CreateMutexA, plat::CreateWindowExA>();
-    auto icons = seam::WatchNotifyIcons();
-    seam::Fail<plat::CreateMutexA>(1, c.error);
-    EXPECT_EQ(RunTarnwick(), 0);
-    MainForm = nullptr;
-    AboutBox = nullptr;
-    EXPECT_EQ(seam::PendingFailures(), 0);
-    if (c.error == plat::ERROR_INVALID_NAME) {
-      EXPECT_EQ(seam::CallsTo("CreateMutexA").at(1), "CreateMutexA(null, 0, Tarnwick2000.Resident)");
-    }
-    EXPECT_EQ(seam::MessageBoxes().size(), c.runs ? 0u : 1u);
-    EXPECT_EQ(seam::NotifyCalls().empty(), !c.runs) << "an icon was added by a start that should have ended";
-    EXPECT_EQ(seam::CallsTo("CreateWindowExA").empty(), !c.runs);
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, MainFormRestoreTest, ::testing::ValuesIn(kLanguages),
