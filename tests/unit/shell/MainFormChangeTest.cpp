@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "platform/Shutdown.h"
 #include "unit/Replaced.h"
+#include "unit/Transcript.h"
 #include "unit/shell/MainFormFixture.h"
 
 using ::testing::ElementsAre;
@@ -87,7 +88,7 @@ class MainFormChangeTest : public MainFormTest {
   // The calls that take, confirm, write, restart and show a change, in the order made.
   static void RecordChange() {
     seam::Record<plat::CopyFileA, plat::FlushFileBuffers, plat::MoveFileExA, plat::DeleteFileA, plat::ReplaceFileA,
-                 plat::MessageBoxA,
+                 plat::MessageBoxA, plat::SetFileAttributesA,
                  plat::WritePrivateProfileStringA, plat::OpenProcessToken, plat::LookupPrivilegeValueA,
                  plat::AdjustTokenPrivileges, plat::CloseHandle, plat::ExitWindowsEx, plat::Shell_NotifyIconA>();
   }
@@ -142,30 +143,38 @@ TEST_F(MainFormChangeTest, ChangeFromTheMenuMakesItsCallsInThisOrder) {
   Pick(form, "再起動:Windows 2000");
   EXPECT_THAT(
       seam::Calls(),
-      ElementsAre("CopyFileA(C:\\Boot.Ini, C:\\Tools\\Boot.Ini.bak.tmp, 0)", "FlushFileBuffers(h1)",
-                  "CloseHandle(h1)",  // the restore copy on the disk before its name
-                  "MoveFileExA(C:\\Tools\\Boot.Ini.bak.tmp, C:\\Tools\\Boot.Ini.bak, 9)",  // replace, write through
-                  "CloseHandle(h2)",                          // the copy read back for the record
-                  "FlushFileBuffers(h3)", "CloseHandle(h3)",  // the record, "asked", on the disk before the box
-                  "MoveFileExA(C:\\Boot.Ini.record.tmp, C:\\Boot.Ini.record, 9)",
-                  ::testing::StartsWith("MessageBoxA(h4, "),  // owned by the main window
-                  "CopyFileA(C:\\Boot.Ini, C:\\Boot.Ini.tarnwick.tmp, 0)",
-                  "CloseHandle(h5)",  // the bytes the change is applied to
-                  "WritePrivateProfileStringA(boot loader, timeout, 0, C:\\Boot.Ini.tarnwick.tmp)",
-                  "WritePrivateProfileStringA(boot loader, default, multi(0)disk(0)rdisk(0)partition(2)\\WINNT, "
-                  "C:\\Boot.Ini.tarnwick.tmp)",
-                  "CloseHandle(h6)",                          // the scratch copy read
-                  "FlushFileBuffers(h7)", "CloseHandle(h7)",  // the record written and flushed
-                  "MoveFileExA(C:\\Boot.Ini.record.tmp, C:\\Boot.Ini.record, 9)", "FlushFileBuffers(h8)",
-                  "CloseHandle(h8)",  // the scratch copy on the disk before the replace
-                  // the old file kept aside until the swap is done, then deleted
-                  "ReplaceFileA(C:\\Boot.Ini, C:\\Boot.Ini.tarnwick.tmp, C:\\Boot.Ini.tarnwick.old, 0, null, null)",
-                  "DeleteFileA(C:\\Boot.Ini.tarnwick.old)",
-                  "OpenProcessToken(h9, 40, ptr)",  // the current process; TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY
-                  "LookupPrivilegeValueA(null, SeShutdownPrivilege, ptr)",
-                  "AdjustTokenPrivileges(h10, 0, ptr, 0, null, null)", "CloseHandle(h10)",  // the token
-                  "ExitWindowsEx(2, 0)",
-                  "Shell_NotifyIconA(1, ptr)"));  // NIM_MODIFY
+      FollowsSteps(Transcript{
+          "CopyFileA(C:\\Boot.Ini, C:\\Tools\\Boot.Ini.bak.tmp, 0)", "FlushFileBuffers(h1)",
+          "CloseHandle(h1)",  // the restore copy on the disk before its name
+          "MoveFileExA(C:\\Tools\\Boot.Ini.bak.tmp, C:\\Tools\\Boot.Ini.bak, 9)",  // replace, write through
+          "CloseHandle(h2)",                          // the copy read back for the record
+          "FlushFileBuffers(h3)", "CloseHandle(h3)",  // the record, "asked", on the disk before the box
+          "MoveFileExA(C:\\Boot.Ini.record.tmp, C:\\Boot.Ini.record, 9)",
+          "SetFileAttributesA(C:\\Boot.Ini.record, 34)",  // the boot file's attributes, hidden
+          TranscriptStep(::testing::StartsWith("MessageBoxA(h4, ")),  // owned by the main window
+          "CopyFileA(C:\\Boot.Ini, C:\\Boot.Ini.tarnwick.tmp, 0)",
+          "SetFileAttributesA(C:\\Boot.Ini.tarnwick.tmp, 128)",  // plain, for the profile functions
+          "CloseHandle(h5)",                                     // the bytes the change is applied to
+          "WritePrivateProfileStringA(boot loader, timeout, 0, C:\\Boot.Ini.tarnwick.tmp)",
+          "WritePrivateProfileStringA(boot loader, default, multi(0)disk(0)rdisk(0)partition(2)\\WINNT, "
+          "C:\\Boot.Ini.tarnwick.tmp)",
+          "CloseHandle(h6)",  // the scratch copy read
+          "SetFileAttributesA(C:\\Boot.Ini.record, 128)",  // the record gives up its attributes to be replaced
+          "FlushFileBuffers(h7)", "CloseHandle(h7)",       // the record written and flushed
+          "MoveFileExA(C:\\Boot.Ini.record.tmp, C:\\Boot.Ini.record, 9)", "SetFileAttributesA(C:\\Boot.Ini.record, 34)",
+          "FlushFileBuffers(h8)", "CloseHandle(h8)",  // the scratch copy on the disk before the replace
+          // the old file kept aside until the swap is done, then deleted
+          "ReplaceFileA(C:\\Boot.Ini, C:\\Boot.Ini.tarnwick.tmp, C:\\Boot.Ini.tarnwick.old, 0, null, null)",
+          // Windows keeps the boot file's attributes through the replace; Wine gives it the scratch
+          // copy's, which are set back
+          Optional("SetFileAttributesA(C:\\Boot.Ini, 32)"),
+          "DeleteFileA(C:\\Boot.Ini.tarnwick.old)",
+          "OpenProcessToken(h9, 40, ptr)",  // the current process; TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY
+          "LookupPrivilegeValueA(null, SeShutdownPrivilege, ptr)",
+          "AdjustTokenPrivileges(h10, 0, ptr, 0, null, null)", "CloseHandle(h10)",  // the token
+          "ExitWindowsEx(2, 0)",
+          "Shell_NotifyIconA(1, ptr)",  // NIM_MODIFY
+      }));
   EXPECT_TRUE(seam::ShutdownPrivilegeEnabled()) << "the shutdown privilege alone, enabled";
   EXPECT_EQ(seam::OpenTokens(), 0);
   EXPECT_TRUE(seam::RestartRequested());
