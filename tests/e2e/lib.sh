@@ -250,7 +250,7 @@ try_drive() {
 drive() {
   local status=0
   try_drive "$@" || status=$?
-  [ $status -eq 0 ] || fail "driver ($*): $(grep '^error' <<<"$DRIVEN" || echo "exit $status")"
+  [ $status -eq 0 ] || fail "driver ($*): $(grep -E '^(error|visible)' <<<"$DRIVEN" | tr '\n' ' ' || echo "exit $status")"
 }
 
 e2e_shot() {  # NAME

@@ -117,7 +117,8 @@ BOOL CALLBACK AddVisible(HWND window, LPARAM param) noexcept {
   return TRUE;
 }
 
-// What a failed wait saw on the screen: "CLASS:CAPTION-HEX" of each visible top-level window.
+// What a failed wait saw on the screen: "CLASS:CAPTION-HEX" of each visible top-level window,
+// printed before the error line.
 std::string VisibleTops() {
   std::string out;
   EnumWindows(AddVisible, reinterpret_cast<LPARAM>(&out));
@@ -129,7 +130,10 @@ HWND WaitFor(const State& state, const char* what, Found found) {
   DWORD start = GetTickCount();
   for (;;) {
     if (HWND window = found()) return window;
-    if (GetTickCount() - start > state.timeoutMs) Fail("timeout waiting for %s; visible:%s", what, VisibleTops().c_str());
+    if (GetTickCount() - start > state.timeoutMs) {
+      Out("visible%s\n", VisibleTops().c_str());  // on a line of its own: the error line stays as it was
+      Fail("timeout waiting for %s", what);
+    }
     Sleep(kPollMs);
   }
 }
